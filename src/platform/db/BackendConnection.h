@@ -1,0 +1,22 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/db/BackendStatement.h"
+
+namespace est03::db {
+
+// One open connection of a backend (SQLite, PostgreSQL).
+class BackendConnection {
+public:
+    virtual ~BackendConnection() = default;
+    // Name of the SQL dialect the backend speaks ("sqlite", "postgres").
+    virtual std::string dialect() const = 0;
+    // Raises DatabaseError when the backend refuses the text.
+    virtual std::unique_ptr<BackendStatement> prepare(const std::string& sql) = 0;
+    // Runs one or more statements without parameters or results.
+    virtual void executeScript(const std::string& sql) = 0;
+};
+
+} // namespace est03::db

@@ -1,0 +1,40 @@
+#include "platform/db/Connection.h"
+
+namespace est03::db {
+
+namespace {
+constexpr std::size_t kMaxTranslations = 4096;
+}
+
+Connection::Connection(std::unique_ptr<BackendConnection> backend, std::shared_ptr<const SqlFrontEnd> frontEnd,
+                       ConnectionParams params)
+    : m_backend(std::move(backend)),
+      m_frontEnd(std::move(frontEnd)),
+      m_params(std::move(params)),
+      m_statements([this](const std::string& sql) { return m_backend->prepare(sql); })
+{
+}
+
+Connection::~Connection()
+{
+    // Statements belong to the backend connection and must go first.
+    m_statements.clear();
+}
+
+const TranslatedStatement& Connection::translate(const std::string& sql)
+{
+    auto it = m_translations.find(sql);
+    if (it != m_translations.end())
+        return it->second;
+    TranslatedStatement t = m_frontEnd->translate(sql);
+    if (m_translations.size() >= kMaxTranslations)
+        m_translations.clear();
+    return m_translations.emplace(sql, std::move(t)).first->second;
+}
+
+void Connection::executeScript(const std::string& backendSql)
+{
+    m_backend->executeScript(backendSql);
+}
+
+} // namespace est03::db

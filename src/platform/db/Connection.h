@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "platform/db/BackendConnection.h"
+#include "platform/db/ConnectionParams.h"
+#include "platform/db/SqlFrontEnd.h"
+#include "platform/db/StatementCache.h"
+
+namespace est03::db {
+
+// An open connection of the engine. Its address is the handle a host hands to
+// the plug-in; the engine's registry says whether an address is one of these.
+class Connection {
+public:
+    Connection(std::unique_ptr<BackendConnection> backend, std::shared_ptr<const SqlFrontEnd> frontEnd,
+               ConnectionParams params);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    const ConnectionParams& params() const { return m_params; }
+    std::string dialect() const { return m_backend->dialect(); }
+
+    // The statement text as the backend receives it (translations are cached
+    // by text) and a prepared statement for it.
+    const TranslatedStatement& translate(const std::string& sql);
+    StatementLease prepare(const std::string& backendSql) { return m_statements.acquire(backendSql); }
+    // Runs backend SQL directly (set-up scripts, no parameters, no results).
+    void executeScript(const std::string& backendSql);
+
+    BackendConnection& backend() { return *m_backend; }
+
+private:
+    std::unique_ptr<BackendConnection> m_backend;
+    std::shared_ptr<const SqlFrontEnd> m_frontEnd;
+    ConnectionParams m_params;
+    std::unordered_map<std::string, TranslatedStatement> m_translations;
+    StatementCache m_statements;
+};
+
+} // namespace est03::db

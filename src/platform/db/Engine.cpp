@@ -1,0 +1,98 @@
+#include "platform/db/Engine.h"
+
+#include <vector>
+
+#include "platform/db/Connection.h"
+#include "platform/db/Database.h"
+#include "platform/db/DatabaseError.h"
+#include "platform/db/NameCompare.h"
+#include "platform/db/sqlite/SqliteConnection.h"
+
+namespace est03::db {
+
+Engine& Engine::instance()
+{
+    static Engine engine;
+    return engine;
+}
+
+Connection* Engine::openConnection(const ConnectionParams& params)
+{
+    const std::string backend = upperName(params.valueOr("BACKEND", "sqlite"));
+    std::unique_ptr<BackendConnection> conn;
+    if (backend == "SQLITE") {
+        const auto file = params.value("DATABASE");
+        if (!file || file->empty())
+            throw DatabaseError("Connection parameter DATABASE (the SQLite file) is missing");
+        conn = std::make_unique<SqliteConnection>(*file);
+    } else {
+        throw DatabaseError("Unknown database backend '" + params.valueOr("BACKEND", "") + "'");
+    }
+    auto connection = std::make_unique<Connection>(std::move(conn), std::make_shared<PassThroughFrontEnd>(), params);
+    Connection* raw = connection.get();
+    std::lock_guard lock(m_mutex);
+    m_connections.emplace(raw, std::move(connection));
+    return raw;
+}
+
+void Engine::closeConnection(Connection* connection)
+{
+    std::unique_ptr<Connection> owned;
+    std::vector<Database*> users;
+    {
+        std::lock_guard lock(m_mutex);
+        auto it = m_connections.find(connection);
+        if (it == m_connections.end())
+            throw DatabaseError("Invalid database handle: not a connection of this engine session");
+        for (Database* db : m_databases)
+            if (db->attachedConnection() == connection)
+                users.push_back(db);
+    }
+    for (Database* db : users)
+        db->connectionClosing();
+    std::lock_guard lock(m_mutex);
+    auto it = m_connections.find(connection);
+    if (it != m_connections.end()) {
+        owned = std::move(it->second);
+        m_connections.erase(it);
+    }
+}
+
+bool Engine::isConnection(std::uintptr_t handle) const
+{
+    std::lock_guard lock(m_mutex);
+    return m_connections.count(reinterpret_cast<const Connection*>(handle)) != 0;
+}
+
+Connection& Engine::connectionFromHandle(std::uintptr_t handle) const
+{
+    std::lock_guard lock(m_mutex);
+    auto it = m_connections.find(reinterpret_cast<const Connection*>(handle));
+    if (it == m_connections.end())
+        throw DatabaseError("Invalid database handle: the handle is not a connection of this engine's default "
+                            "session (a handle from another engine session)");
+    return *it->second;
+}
+
+void Engine::registerDatabase(Database* database)
+{
+    std::lock_guard lock(m_mutex);
+    m_databases.insert(database);
+}
+
+void Engine::unregisterDatabase(Database* database)
+{
+    std::lock_guard lock(m_mutex);
+    m_databases.erase(database);
+}
+
+Database* Engine::findDatabase(std::string_view name) const
+{
+    std::lock_guard lock(m_mutex);
+    for (Database* db : m_databases)
+        if (!db->databaseName().empty() && sameName(db->databaseName(), name))
+            return db;
+    return nullptr;
+}
+
+} // namespace est03::db

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "platform/db/ConnectionParams.h"
+
+namespace est03::db {
+
+class Connection;
+class Database;
+
+// The engine's default session: every connection opened in this process and
+// every database object known by name. A handle is the address of a
+// Connection of this registry; anything else is refused.
+class Engine {
+public:
+    static Engine& instance();
+
+    // Opens a connection from "NAME=value" parameters:
+    //   BACKEND   sqlite (default) or postgres
+    //   DATABASE  SQLite: the database file (":memory:" for a private one)
+    // Raises DatabaseError when the backend cannot connect.
+    Connection* openConnection(const ConnectionParams& params);
+    // Closes a connection of this registry; every database attached to it lets
+    // it go first. Unknown handles raise DatabaseError.
+    void closeConnection(Connection* connection);
+
+    bool isConnection(std::uintptr_t handle) const;
+    // The connection a handle stands for, or DatabaseError.
+    Connection& connectionFromHandle(std::uintptr_t handle) const;
+    static std::uintptr_t handleOf(const Connection* connection)
+    {
+        return reinterpret_cast<std::uintptr_t>(connection);
+    }
+
+    // Database objects register themselves by name so queries can bind to an alias.
+    void registerDatabase(Database* database);
+    void unregisterDatabase(Database* database);
+    Database* findDatabase(std::string_view name) const;
+
+private:
+    Engine() = default;
+
+    mutable std::recursive_mutex m_mutex;
+    std::map<const Connection*, std::unique_ptr<Connection>> m_connections;
+    std::set<Database*> m_databases;
+};
+
+} // namespace est03::db

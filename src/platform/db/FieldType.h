@@ -1,0 +1,11 @@
+#pragma once
+
+namespace est03::db {
+
+// Type of a result column as the engine hands it back.
+enum class FieldType { Unknown, Number, DateTime, Text, Blob };
+
+// Type a parameter is bound with.
+enum class ParamType { Unknown, Real, Integer, Date, DateTime, Text };
+
+} // namespace est03::db

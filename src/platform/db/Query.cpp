@@ -1,0 +1,256 @@
+#include "platform/db/Query.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Database.h"
+#include "platform/db/DatabaseError.h"
+#include "platform/db/Engine.h"
+#include "platform/db/NameCompare.h"
+#include "platform/db/SqlParameterScanner.h"
+
+namespace est03::db {
+
+namespace {
+
+FieldType typeOfValue(const Variant& v)
+{
+    if (v.kind() == varDate)
+        return FieldType::DateTime;
+    if (v.isNumeric())
+        return FieldType::Number;
+    if (v.isText())
+        return FieldType::Text;
+    return FieldType::Unknown;
+}
+
+} // namespace
+
+Query::Query(Database* database)
+{
+    setDatabase(database);
+}
+
+Query::~Query()
+{
+    close();
+    if (m_database)
+        m_database->removeQuery(this);
+}
+
+void Query::setDatabase(Database* database)
+{
+    close();
+    if (m_database)
+        m_database->removeQuery(this);
+    m_database = database;
+    if (m_database)
+        m_database->addQuery(this);
+}
+
+void Query::setDatabaseName(std::string name)
+{
+    close();
+    m_databaseName = std::move(name);
+}
+
+std::string Query::sqlText() const
+{
+    std::string text;
+    for (size_t i = 0; i < m_sql.size(); ++i) {
+        if (i)
+            text += '\n';
+        text += m_sql[i];
+    }
+    return text;
+}
+
+void Query::setSql(std::vector<std::string> lines)
+{
+    m_sql = std::move(lines);
+    textChanged();
+}
+
+void Query::setSqlText(std::string_view text)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (true) {
+        const size_t end = text.find('\n', start);
+        std::string_view line = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        lines.emplace_back(line);
+        if (end == std::string_view::npos)
+            break;
+        start = end + 1;
+    }
+    setSql(std::move(lines));
+}
+
+void Query::addSqlLine(std::string line)
+{
+    m_sql.push_back(std::move(line));
+    textChanged();
+}
+
+void Query::clearSql()
+{
+    m_sql.clear();
+    textChanged();
+}
+
+void Query::textChanged()
+{
+    close();
+    ScannedSql scanned = scanParameters(sqlText());
+    m_serverText = std::move(scanned.text);
+    m_params.rebuild(scanned.names);
+    m_paramOrder = std::move(scanned.names);
+}
+
+Database& Query::resolveDatabase()
+{
+    if (m_database)
+        return *m_database;
+    if (m_databaseName.empty())
+        throw DatabaseError("Query has no database");
+    Database* db = Engine::instance().findDatabase(m_databaseName);
+    if (!db)
+        throw DatabaseError("Database '" + m_databaseName + "' not found");
+    return *db;
+}
+
+void Query::databaseDestroyed(Database* database)
+{
+    close();
+    if (m_database == database)
+        m_database = nullptr;
+}
+
+void Query::prepareAndBind(Database& db)
+{
+    Connection& conn = db.connection();
+    const TranslatedStatement& translated = conn.translate(m_serverText);
+    m_columnTypes = translated.columnTypes;
+    StatementLease stmt = conn.prepare(translated.sql);
+    for (size_t i = 0; i < m_paramOrder.size(); ++i) {
+        const Param& p = m_params.byName(m_paramOrder[i]);
+        if (!p.isBound())
+            throw DatabaseError("No value for parameter '" + p.name() + "'");
+        stmt->bind(static_cast<int>(i) + 1, p.value(), p.dataType());
+    }
+    m_stmt = std::move(stmt);
+    m_openOn = &db;
+    db.addQuery(this);
+}
+
+void Query::open()
+{
+    if (m_active)
+        return;
+    if (beforeOpen)
+        beforeOpen(*this);
+    Database& db = resolveDatabase();
+    try {
+        prepareAndBind(db);
+        m_fields.clear();
+        const int n = m_stmt->columnCount();
+        m_fields.reserve(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            FieldType type = i < static_cast<int>(m_columnTypes.size()) ? m_columnTypes[static_cast<size_t>(i)]
+                                                                         : FieldType::Unknown;
+            if (type == FieldType::Unknown)
+                type = m_stmt->declaredType(i);
+            m_fields.emplace_back(m_stmt->columnName(i), type);
+        }
+        m_active = true;
+        m_eof = false;
+        fetchRow();
+        m_atFirst = true;
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+void Query::fetchRow()
+{
+    if (!m_stmt->step()) {
+        m_eof = true;
+        return;
+    }
+    for (size_t i = 0; i < m_fields.size(); ++i) {
+        Field& f = m_fields[i];
+        f.setValue(m_stmt->value(static_cast<int>(i), f.dataType()));
+        if (f.dataType() == FieldType::Unknown)
+            f.setType(typeOfValue(f.value()));
+    }
+}
+
+void Query::close()
+{
+    m_stmt.release();
+    m_fields.clear();
+    m_active = false;
+    m_eof = true;
+    m_atFirst = false;
+    if (m_openOn && m_openOn != m_database)
+        m_openOn->removeQuery(this);
+    m_openOn = nullptr;
+}
+
+void Query::execSql()
+{
+    close();
+    Database& db = resolveDatabase();
+    try {
+        prepareAndBind(db);
+        while (m_stmt->step()) {
+        }
+        m_rowsAffected = m_stmt->rowsAffected();
+    } catch (...) {
+        close();
+        throw;
+    }
+    close();
+}
+
+void Query::first()
+{
+    if (!m_active)
+        throw DatabaseError("Cannot perform this operation on a closed dataset");
+    if (m_atFirst)
+        return;
+    m_stmt->reset();
+    m_eof = false;
+    for (Field& f : m_fields)
+        f.setValue(Variant::null());
+    fetchRow();
+    m_atFirst = true;
+}
+
+void Query::next()
+{
+    if (!m_active)
+        throw DatabaseError("Cannot perform this operation on a closed dataset");
+    if (m_eof)
+        return;
+    m_atFirst = false;
+    fetchRow();
+}
+
+Field* Query::findField(std::string_view name)
+{
+    for (Field& f : m_fields)
+        if (sameName(f.fieldName(), name))
+            return &f;
+    return nullptr;
+}
+
+Field& Query::fieldByName(std::string_view name)
+{
+    if (Field* f = findField(name))
+        return *f;
+    throw DatabaseError("Field '" + std::string(name) + "' not found");
+}
+
+} // namespace est03::db

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace est03::db {
+
+// A statement text split into the text the server receives and its named
+// parameters. Rules of the data-access layer:
+//  - ":name" outside quoted text ('...' or "...") is a parameter, also inside
+//    comments; a name is letters, digits and underscores (":1" is valid);
+//  - "::" is an escaped colon: no parameter, one ":" reaches the server;
+//  - names match without regard to case, so a name written several times is
+//    one parameter (the first spelling is kept);
+//  - any other colon (":=") is copied as it stands.
+// Each occurrence becomes the placeholder "?N", N the 1-based position of its
+// name in `names`.
+struct ScannedSql {
+    std::string text;
+    std::vector<std::string> names;
+};
+
+ScannedSql scanParameters(std::string_view sql);
+
+} // namespace est03::db
