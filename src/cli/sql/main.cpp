@@ -1,5 +1,6 @@
 // est03-sql: runs statements of the host's SQL dialect against a database of the
 // engine and prints the rows as tab-separated text.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -12,6 +13,7 @@
 #include "cli/sql/SqlScript.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Database.h"
+#include "platform/db/NameCompare.h"
 #include "platform/db/Query.h"
 #include "platform/db/SqlParameterScanner.h"
 #include "platform/variant/FormatSettings.h"
@@ -40,6 +42,12 @@ std::string readFile(const std::string& path)
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+bool startsWithSelect(const std::string& sql)
+{
+    const size_t b = sql.find_first_not_of(" \t\r\n(");
+    return b != std::string::npos && sameName(std::string_view(sql).substr(b, 6), "SELECT");
 }
 
 void printRows(Query& q)
@@ -102,7 +110,15 @@ int main(int argc, char** argv)
         db.setParams(params);
         for (const std::string& sql : statements) {
             if (explain) {
-                std::cout << db.connection().translate(scanParameters(sql).text).sql << "\n";
+                const ScannedSql scanned = scanParameters(sql);
+                std::vector<ParamType> types;
+                for (const std::string& name : scanned.names) {
+                    const bool given = std::any_of(binds.begin(), binds.end(),
+                                                   [&](const auto& b) { return sameName(b.first, name); });
+                    types.push_back(given ? ParamType::Text : ParamType::Unknown);
+                }
+                for (const std::string& s : db.connection().translate({scanned.text, scanned.names, types}).statements)
+                    std::cout << s << ";\n";
                 continue;
             }
             Query q(&db);
@@ -110,9 +126,12 @@ int main(int argc, char** argv)
             for (const auto& [name, value] : binds)
                 if (Param* p = q.params().find(name))
                     p->setAsString(value);
-            q.open();
-            if (q.fieldCount() > 0)
+            if (startsWithSelect(sql)) {
+                q.open();
                 printRows(q);
+            } else {
+                q.execSql();
+            }
         }
     } catch (const std::exception& e) {
         std::cerr << "est03-sql: " << e.what() << '\n';

@@ -21,15 +21,19 @@ Connection::~Connection()
     m_statements.clear();
 }
 
-const TranslatedStatement& Connection::translate(const std::string& sql)
+const TranslatedStatement& Connection::translate(const StatementText& statement)
 {
-    auto it = m_translations.find(sql);
+    std::string key(statement.sql);
+    key += '\0';
+    for (ParamType t : statement.paramTypes)
+        key += static_cast<char>('0' + static_cast<int>(t));
+    auto it = m_translations.find(key);
     if (it != m_translations.end())
         return it->second;
-    TranslatedStatement t = m_frontEnd->translate(sql);
+    TranslatedStatement t = m_frontEnd->translate(statement);
     if (m_translations.size() >= kMaxTranslations)
         m_translations.clear();
-    return m_translations.emplace(sql, std::move(t)).first->second;
+    return m_translations.emplace(std::move(key), std::move(t)).first->second;
 }
 
 void Connection::executeScript(const std::string& backendSql)

@@ -24,9 +24,9 @@ public:
     const ConnectionParams& params() const { return m_params; }
     std::string dialect() const { return m_backend->dialect(); }
 
-    // The statement text as the backend receives it (translations are cached
-    // by text) and a prepared statement for it.
-    const TranslatedStatement& translate(const std::string& sql);
+    // The statement as the backend receives it. Translations are cached by
+    // text and parameter types: detail queries reopen once per summary row.
+    const TranslatedStatement& translate(const StatementText& statement);
     StatementLease prepare(const std::string& backendSql) { return m_statements.acquire(backendSql); }
     // Runs backend SQL directly (set-up scripts, no parameters, no results).
     void executeScript(const std::string& backendSql);

@@ -6,6 +6,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/NameCompare.h"
+#include "platform/db/oracle/OracleFrontEnd.h"
 #include "platform/db/sqlite/SqliteConnection.h"
 
 namespace est03::db {
@@ -20,15 +21,19 @@ Connection* Engine::openConnection(const ConnectionParams& params)
 {
     const std::string backend = upperName(params.valueOr("BACKEND", "sqlite"));
     std::unique_ptr<BackendConnection> conn;
+    std::shared_ptr<const SqlFrontEnd> frontEnd = std::make_shared<PassThroughFrontEnd>();
     if (backend == "SQLITE") {
         const auto file = params.value("DATABASE");
         if (!file || file->empty())
             throw DatabaseError("Connection parameter DATABASE (the SQLite file) is missing");
-        conn = std::make_unique<SqliteConnection>(*file);
+        auto sqlite = std::make_unique<SqliteConnection>(*file, params.valueOr("USER NAME", "KERVA"));
+        if (upperName(params.valueOr("DIALECT", "oracle")) == "ORACLE")
+            frontEnd = std::make_shared<oracle::OracleFrontEnd>(sqlite->catalog());
+        conn = std::move(sqlite);
     } else {
         throw DatabaseError("Unknown database backend '" + params.valueOr("BACKEND", "") + "'");
     }
-    auto connection = std::make_unique<Connection>(std::move(conn), std::make_shared<PassThroughFrontEnd>(), params);
+    auto connection = std::make_unique<Connection>(std::move(conn), std::move(frontEnd), params);
     Connection* raw = connection.get();
     std::lock_guard lock(m_mutex);
     m_connections.emplace(raw, std::move(connection));

@@ -25,6 +25,8 @@ public:
     // Opens a connection from "NAME=value" parameters:
     //   BACKEND   sqlite (default) or postgres
     //   DATABASE  SQLite: the database file (":memory:" for a private one)
+    //   USER NAME the session's user (what USER returns)
+    //   DIALECT   oracle (default): statements in the host's dialect; native: as the backend's
     // Raises DatabaseError when the backend cannot connect.
     Connection* openConnection(const ConnectionParams& params);
     // Closes a connection of this registry; every database attached to it lets

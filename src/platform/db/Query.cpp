@@ -126,16 +126,27 @@ void Query::databaseDestroyed(Database* database)
         m_database = nullptr;
 }
 
-void Query::prepareAndBind(Database& db)
+std::vector<std::string> Query::translate(Database& db)
 {
-    Connection& conn = db.connection();
-    const TranslatedStatement& translated = conn.translate(m_serverText);
-    m_columnTypes = translated.columnTypes;
-    StatementLease stmt = conn.prepare(translated.sql);
-    for (size_t i = 0; i < m_paramOrder.size(); ++i) {
-        const Param& p = m_params.byName(m_paramOrder[i]);
+    std::vector<ParamType> types;
+    types.reserve(m_paramOrder.size());
+    for (const std::string& name : m_paramOrder) {
+        const Param& p = m_params.byName(name);
         if (!p.isBound())
             throw DatabaseError("No value for parameter '" + p.name() + "'");
+        types.push_back(p.dataType());
+    }
+    const TranslatedStatement& translated = db.connection().translate({m_serverText, m_paramOrder, types});
+    m_columnTypes = translated.columnTypes;
+    return translated.statements;
+}
+
+void Query::prepareAndBind(Database& db, const std::string& backendSql)
+{
+    StatementLease stmt = db.connection().prepare(backendSql);
+    const int used = stmt->placeholderCount();
+    for (size_t i = 0; i < m_paramOrder.size() && static_cast<int>(i) < used; ++i) {
+        const Param& p = m_params.byName(m_paramOrder[i]);
         stmt->bind(static_cast<int>(i) + 1, p.value(), p.dataType());
     }
     m_stmt = std::move(stmt);
@@ -151,7 +162,10 @@ void Query::open()
         beforeOpen(*this);
     Database& db = resolveDatabase();
     try {
-        prepareAndBind(db);
+        const std::vector<std::string> statements = translate(db);
+        if (statements.size() != 1)
+            throw DatabaseError("A block returns no rows: run it with ExecSQL");
+        prepareAndBind(db, statements.front());
         m_fields.clear();
         const int n = m_stmt->columnCount();
         m_fields.reserve(static_cast<size_t>(n));
@@ -203,10 +217,14 @@ void Query::execSql()
     close();
     Database& db = resolveDatabase();
     try {
-        prepareAndBind(db);
-        while (m_stmt->step()) {
+        m_rowsAffected = 0;
+        for (const std::string& sql : translate(db)) {
+            prepareAndBind(db, sql);
+            while (m_stmt->step()) {
+            }
+            m_rowsAffected += m_stmt->rowsAffected();
+            m_stmt.release();
         }
-        m_rowsAffected = m_stmt->rowsAffected();
     } catch (...) {
         close();
         throw;

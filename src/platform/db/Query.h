@@ -67,8 +67,10 @@ private:
     void textChanged();
     Database& resolveDatabase();
     void databaseDestroyed(Database* database);
-    // Prepares and binds the current text on the database's connection.
-    void prepareAndBind(Database& db);
+    // The backend statements of the current text with its parameter types.
+    std::vector<std::string> translate(Database& db);
+    // Prepares one backend statement and binds the parameters it uses.
+    void prepareAndBind(Database& db, const std::string& backendSql);
     void fetchRow();
 
     Database* m_database = nullptr;   // bound object

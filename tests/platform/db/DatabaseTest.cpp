@@ -86,9 +86,7 @@ TEST(Database, OwnConnectionRunsAfterConnectOnce)
     int connects = 0;
     db.afterConnect = [&](Database& self) {
         ++connects;
-        Query q(&self);
-        q.setSqlText("CREATE TABLE IF NOT EXISTS T (X NUMBER)");
-        q.execSql();
+        self.connection().executeScript("CREATE TABLE IF NOT EXISTS T (X NUMBER)");
     };
     Query q(&db);
     q.setSqlText("SELECT COUNT(*) N FROM T");

@@ -11,7 +11,8 @@ using namespace est03::db;
 TEST(EngineApi, HostOpensUsesAndClosesAConnection)
 {
     char error[256];
-    void* handle = est03db_open("BACKEND=sqlite\nDATABASE=:memory:\n", error, sizeof error);
+    // DIALECT=native: the statements are SQLite's own (DDL is no part of the host's dialect here).
+    void* handle = est03db_open("BACKEND=sqlite\nDATABASE=:memory:\nDIALECT=native\n", error, sizeof error);
     ASSERT_NE(handle, nullptr) << error;
     EXPECT_TRUE(Engine::instance().isConnection(reinterpret_cast<std::uintptr_t>(handle)));
     EXPECT_EQ(est03db_exec(handle, "CREATE TABLE T (X NUMBER)", error, sizeof error), 1) << error;

@@ -2,12 +2,38 @@
 
 #include <sqlite3.h>
 
+#include <cmath>
+
 #include "platform/db/DatabaseError.h"
+#include "platform/db/NameCompare.h"
+#include "platform/db/sqlite/SqliteCatalog.h"
+#include "platform/db/sqlite/SqliteFunctions.h"
 #include "platform/db/sqlite/SqliteStatement.h"
+#include "platform/variant/DateTime.h"
 
 namespace est03::db {
 
-SqliteConnection::SqliteConnection(const std::string& file)
+namespace {
+
+void callScalar(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    auto* fn = static_cast<SqliteConnection::ScalarFunction*>(sqlite3_user_data(ctx));
+    try {
+        (*fn)(ctx, argc, argv);
+    } catch (const std::exception& e) {
+        sqlite3_result_error(ctx, e.what(), -1);
+    }
+}
+
+void destroyScalar(void* p)
+{
+    delete static_cast<SqliteConnection::ScalarFunction*>(p);
+}
+
+} // namespace
+
+SqliteConnection::SqliteConnection(const std::string& file, const std::string& userName)
+    : m_userName(upperName(userName))
 {
     const int rc = sqlite3_open_v2(file.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI,
                                    nullptr);
@@ -15,25 +41,36 @@ SqliteConnection::SqliteConnection(const std::string& file)
         const std::string msg = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc);
         sqlite3_close(m_db);
         m_db = nullptr;
-        throw DatabaseError("Cannot open database '" + file + "': " + msg, rc);
+        throw DatabaseError("ORA-12154: cannot open database '" + file + "': " + msg, rc);
     }
     sqlite3_extended_result_codes(m_db, 1);
     // Another process (the host, a report job) may hold the file briefly.
     sqlite3_busy_timeout(m_db, 10000);
+    // LIKE compares case-sensitively on the server.
+    sqlite3_exec(m_db, "PRAGMA case_sensitive_like = ON", nullptr, nullptr, nullptr);
+    m_catalog = std::make_unique<SqliteCatalog>(*this);
+    registerOracleFunctions(*this);
 }
 
 SqliteConnection::~SqliteConnection()
 {
+    m_catalog.reset();
     sqlite3_close_v2(m_db);
+}
+
+oracle::Catalog& SqliteConnection::catalog()
+{
+    return *m_catalog;
 }
 
 std::unique_ptr<BackendStatement> SqliteConnection::prepare(const std::string& sql)
 {
-    return std::make_unique<SqliteStatement>(m_db, sql);
+    return std::make_unique<SqliteStatement>(*this, sql);
 }
 
 void SqliteConnection::executeScript(const std::string& sql)
 {
+    beginStatement();
     char* err = nullptr;
     const int rc = sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, &err);
     if (rc != SQLITE_OK) {
@@ -41,6 +78,34 @@ void SqliteConnection::executeScript(const std::string& sql)
         sqlite3_free(err);
         throw DatabaseError(msg, rc);
     }
+}
+
+void SqliteConnection::beginStatement()
+{
+    // Whole seconds, as the server's DATE holds.
+    const double now = DateTime::now().days() + m_clockOffset;
+    m_statementClock = std::floor(now * 86400.0 + 1e-6) / 86400.0;
+}
+
+void SqliteConnection::registerFunction(const std::string& qualifiedName, oracle::SqlType returnType, int nArgs,
+                                        ScalarFunction fn)
+{
+    const std::string key = upperName(qualifiedName);
+    std::string backendName;
+    for (char c : key)
+        backendName += c == '.' ? std::string("__") : std::string(1, c);
+    auto* holder = new ScalarFunction(std::move(fn));
+    const int rc = sqlite3_create_function_v2(m_db, backendName.c_str(), nArgs, SQLITE_UTF8, holder, callScalar,
+                                              nullptr, nullptr, destroyScalar);
+    if (rc != SQLITE_OK)
+        throw DatabaseError("Cannot register function " + qualifiedName + ": " + sqlite3_errmsg(m_db), rc);
+    m_functions[key] = {backendName, returnType};
+}
+
+const oracle::CatalogFunction* SqliteConnection::function(const std::string& qualifiedName) const
+{
+    const auto it = m_functions.find(upperName(qualifiedName));
+    return it == m_functions.end() ? nullptr : &it->second;
 }
 
 } // namespace est03::db

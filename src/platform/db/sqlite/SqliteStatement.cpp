@@ -6,6 +6,7 @@
 
 #include "platform/db/DatabaseError.h"
 #include "platform/db/NameCompare.h"
+#include "platform/db/sqlite/SqliteConnection.h"
 #include "platform/variant/Conversions.h"
 
 namespace est03::db {
@@ -32,8 +33,10 @@ std::string columnText(sqlite3_stmt* stmt, int i)
 
 } // namespace
 
-SqliteStatement::SqliteStatement(sqlite3* db, const std::string& sql) : m_db(db)
+SqliteStatement::SqliteStatement(SqliteConnection& connection, const std::string& sql)
+    : m_connection(connection), m_db(connection.handle())
 {
+    sqlite3* db = m_db;
     const char* tail = nullptr;
     int rc = sqlite3_prepare_v3(db, sql.c_str(), static_cast<int>(sql.size()) + 1, SQLITE_PREPARE_PERSISTENT, &m_stmt,
                                 &tail);
@@ -102,21 +105,27 @@ void SqliteStatement::bind(int index, const Variant& value, ParamType type)
 
 bool SqliteStatement::step()
 {
+    if (!m_started) {
+        m_connection.beginStatement();
+        m_started = true;
+    }
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW)
         return true;
     if (rc == SQLITE_DONE) {
-        m_changes = sqlite3_changes64(m_db);
+        m_changes = sqlite3_stmt_readonly(m_stmt) ? 0 : sqlite3_changes64(m_db);
         return false;
     }
     const std::string msg = sqlite3_errmsg(m_db);
     sqlite3_reset(m_stmt);
+    m_started = false;
     throw DatabaseError(msg, rc);
 }
 
 void SqliteStatement::reset()
 {
     sqlite3_reset(m_stmt);
+    m_started = false;
 }
 
 void SqliteStatement::clearBindings()

@@ -7,10 +7,12 @@ struct sqlite3_stmt;
 
 namespace est03::db {
 
+class SqliteConnection;
+
 class SqliteStatement : public BackendStatement {
 public:
     // Raises DatabaseError when SQLite refuses the text or it holds more than one statement.
-    SqliteStatement(sqlite3* db, const std::string& sql);
+    SqliteStatement(SqliteConnection& connection, const std::string& sql);
     ~SqliteStatement() override;
 
     int placeholderCount() const override;
@@ -27,8 +29,10 @@ public:
 private:
     [[noreturn]] void fail(int rc) const;
 
+    SqliteConnection& m_connection;
     sqlite3* m_db;
     sqlite3_stmt* m_stmt = nullptr;
+    bool m_started = false;
     long long m_changes = 0;
 };
 

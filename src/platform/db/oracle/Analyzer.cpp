@@ -1,0 +1,492 @@
+#include "platform/db/oracle/Analyzer.h"
+
+#include <algorithm>
+#include <set>
+
+#include "platform/db/oracle/JoinRewriter.h"
+#include "platform/db/oracle/SyntaxError.h"
+
+namespace est03::db::oracle {
+
+namespace {
+
+bool isComparison(const std::string& op)
+{
+    return op == "=" || op == "<>" || op == "<" || op == ">" || op == "<=" || op == ">=";
+}
+
+std::string lastPart(const std::vector<std::string>& parts)
+{
+    return parts.empty() ? std::string() : parts.back();
+}
+
+// The name a table is referred to by in its query block.
+std::string exposedName(const TableRef& t)
+{
+    return t.alias.empty() ? lastPart(t.name) : t.alias;
+}
+
+const std::set<std::string>& textFunctions()
+{
+    static const std::set<std::string> names = {"TO_CHAR", "UPPER", "LOWER", "TRIM", "LTRIM", "RTRIM", "SUBSTR",
+                                                "LPAD", "RPAD", "REPLACE", "INITCAP"};
+    return names;
+}
+
+const std::set<std::string>& numberFunctions()
+{
+    static const std::set<std::string> names = {"TO_NUMBER", "LENGTH", "INSTR", "COUNT", "SUM", "AVG", "ROUND",
+                                                "ABS", "MOD", "SIGN", "FLOOR", "CEIL"};
+    return names;
+}
+
+} // namespace
+
+Analyzer::Analyzer(Catalog& catalog, std::vector<SqlType> paramTypes)
+    : m_catalog(catalog), m_paramTypes(std::move(paramTypes))
+{
+}
+
+void Analyzer::analyze(Statement& stmt)
+{
+    switch (stmt.kind) {
+    case Statement::Kind::Select:
+        analyzeSelect(*stmt.select, nullptr);
+        break;
+    case Statement::Kind::Insert:
+    case Statement::Kind::Update:
+    case Statement::Kind::Delete:
+        analyzeDml(stmt);
+        break;
+    case Statement::Kind::Call:
+        analyzeCall(stmt);
+        break;
+    case Statement::Kind::Block:
+        for (auto& s : stmt.body)
+            analyze(*s);
+        break;
+    case Statement::Kind::SetRole:
+        break;
+    }
+}
+
+std::vector<SqlType> Analyzer::resultTypes(const SelectStmt& select)
+{
+    std::vector<SqlType> types;
+    const SelectCore& core = select.cores.front();
+    for (const SelectItem& item : core.items) {
+        if (item.expr->kind == Expr::Kind::Star) {
+            for (const TableRef& t : core.from)
+                if (item.expr->parts.empty() || exposedName(t) == lastPart(item.expr->parts))
+                    for (const auto& c : t.columns)
+                        types.push_back(c.second);
+        } else {
+            types.push_back(item.expr->type);
+        }
+    }
+    return types;
+}
+
+void Analyzer::resolveTable(TableRef& ref, const Scope* parent)
+{
+    if (ref.subquery) {
+        analyzeSelect(*ref.subquery, parent);
+        const SelectCore& first = ref.subquery->cores.front();
+        const std::vector<SqlType> types = resultTypes(*ref.subquery);
+        size_t k = 0;
+        for (const SelectItem& item : first.items) {
+            if (item.expr->kind == Expr::Kind::Star) {
+                for (const TableRef& t : first.from)
+                    if (item.expr->parts.empty() || exposedName(t) == lastPart(item.expr->parts))
+                        for (const auto& c : t.columns)
+                            ref.columns.emplace_back(c.first, types[k++]);
+                continue;
+            }
+            std::string name = item.alias;
+            if (name.empty() && item.expr->kind == Expr::Kind::Column)
+                name = lastPart(item.expr->parts);
+            ref.columns.emplace_back(name, types[k++]);
+        }
+        return;
+    }
+    if (ref.name.size() == 1 && ref.name[0] == "DUAL") {
+        ref.resolvedName = "DUAL";
+        ref.columns.emplace_back("DUMMY", SqlType::Text);
+        return;
+    }
+    const CatalogTable* table = m_catalog.table(ref.name);
+    if (!table) {
+        std::string full;
+        for (const auto& p : ref.name)
+            full += (full.empty() ? "" : ".") + p;
+        throw SyntaxError("ORA-00942: table or view does not exist: " + full, ref.pos);
+    }
+    ref.resolvedName = table->backendName;
+    for (const CatalogColumn& c : table->columns)
+        ref.columns.emplace_back(c.name, c.type);
+}
+
+void Analyzer::analyzeSelect(SelectStmt& select, const Scope* parent)
+{
+    for (SelectCore& core : select.cores)
+        analyzeCore(core, parent);
+    // ORDER BY sees the first block's tables and the result columns' names.
+    Scope scope{{}, parent};
+    for (TableRef& t : select.cores.front().from)
+        scope.tables.push_back(&t);
+    if (select.cores.size() > 1)
+        scope.tables.clear();
+    for (OrderItem& o : select.orderBy)
+        analyzeExpr(o.expr, scope);
+}
+
+void Analyzer::analyzeCore(SelectCore& core, const Scope* parent)
+{
+    for (TableRef& t : core.from)
+        resolveTable(t, parent);
+    Scope scope{{}, parent};
+    for (TableRef& t : core.from)
+        scope.tables.push_back(&t);
+    for (SelectItem& item : core.items)
+        analyzeExpr(item.expr, scope);
+    if (core.where)
+        analyzeExpr(core.where, scope);
+    for (ExprPtr& g : core.groupBy)
+        analyzeExpr(g, scope);
+    if (core.having)
+        analyzeExpr(core.having, scope);
+    JoinRewriter(m_columnTables).rewrite(core);
+    for (auto it = m_columnTables.begin(); it != m_columnTables.end();) {
+        const bool ours = std::any_of(scope.tables.begin(), scope.tables.end(),
+                                      [&](TableRef* t) { return t == it->second; });
+        it = ours ? m_columnTables.erase(it) : std::next(it);
+    }
+}
+
+Analyzer::Resolved Analyzer::resolveColumn(const std::vector<std::string>& parts, const Scope& scope) const
+{
+    const std::string column = parts.back();
+    for (const Scope* s = &scope; s; s = s->parent) {
+        for (TableRef* t : s->tables) {
+            if (parts.size() == 2 && exposedName(*t) != parts[0])
+                continue;
+            if (parts.size() == 3 && !(t->alias.empty() && t->name.size() == 2 && t->name[0] == parts[0]
+                                       && t->name[1] == parts[1]))
+                continue;
+            if (parts.size() > 3)
+                continue;
+            for (const auto& c : t->columns)
+                if (c.first == column)
+                    return {t, c.second, true};
+            if (parts.size() >= 2)
+                return {t, SqlType::Unknown, false};   // the table exists but has no such column
+        }
+    }
+    return {};
+}
+
+SqlType Analyzer::analyzeColumn(ExprPtr& e, const Scope& scope)
+{
+    const Resolved r = resolveColumn(e->parts, scope);
+    if (r.found) {
+        m_columnTables[e.get()] = r.table;
+        return r.type;
+    }
+    if (!e->outerJoin) {
+        if (e->parts.size() == 1 && e->parts[0] == "SYSDATE") {
+            e->kind = Expr::Kind::Function;
+            e->resolvedName = "ora_sysdate";
+            return SqlType::Date;
+        }
+        if (e->parts.size() == 1 && e->parts[0] == "USER") {
+            e->kind = Expr::Kind::Function;
+            e->resolvedName = "ora_user";
+            return SqlType::Text;
+        }
+        // A package function called without parentheses.
+        if (const CatalogFunction* f = m_catalog.function(e->parts)) {
+            e->kind = Expr::Kind::Function;
+            e->resolvedName = f->backendName;
+            return f->returnType;
+        }
+    }
+    if (r.table) {
+        std::string name;
+        for (const auto& p : e->parts)
+            name += (name.empty() ? "" : ".") + p;
+        throw SyntaxError("ORA-00904: invalid identifier " + name, e->pos);
+    }
+    // Left to the backend: a result-column alias in ORDER BY, or an error it reports.
+    return SqlType::Unknown;
+}
+
+void Analyzer::coerce(ExprPtr& e, SqlType to) const
+{
+    if (!e || e->type == to || to == SqlType::Unknown || e->type == SqlType::Unknown)
+        return;
+    const char* fn = nullptr;
+    if (e->type == SqlType::Text && to == SqlType::Number)
+        fn = "ora_to_number";
+    else if (e->type == SqlType::Text && to == SqlType::Date)
+        fn = "ora_to_date";
+    else if (e->type == SqlType::Number && to == SqlType::Text)
+        fn = "ora_to_char";
+    else if (e->type == SqlType::Date && to == SqlType::Text)
+        fn = "ora_date_to_char";
+    if (!fn)
+        return;   // numbers and dates are both day-number reals on the backend
+    auto conv = std::make_unique<Expr>(Expr::Kind::Convert, e->pos);
+    conv->text = fn;
+    conv->type = to;
+    conv->args.push_back(std::move(e));
+    e = std::move(conv);
+}
+
+void Analyzer::compare(ExprPtr& a, ExprPtr& b) const
+{
+    // Text meeting a number or a date is converted to the other side's type.
+    if (a->type == SqlType::Text && (b->type == SqlType::Number || b->type == SqlType::Date))
+        coerce(a, b->type);
+    else if (b->type == SqlType::Text && (a->type == SqlType::Number || a->type == SqlType::Date))
+        coerce(b, a->type);
+}
+
+SqlType Analyzer::analyzeBinary(Expr& e, const Scope& scope)
+{
+    const SqlType l = analyzeExpr(e.args[0], scope);
+    const SqlType r = analyzeExpr(e.args[1], scope);
+    const std::string& op = e.text;
+    if (op == "AND" || op == "OR")
+        return SqlType::Number;
+    if (isComparison(op)) {
+        compare(e.args[0], e.args[1]);
+        return SqlType::Number;
+    }
+    if (op == "||")
+        return SqlType::Text;
+    if (op == "+" || op == "-") {
+        if (l == SqlType::Date && r == SqlType::Date && op == "-")
+            return SqlType::Number;
+        if (l == SqlType::Date) {
+            coerce(e.args[1], SqlType::Number);
+            return SqlType::Date;
+        }
+        if (r == SqlType::Date && op == "+") {
+            coerce(e.args[0], SqlType::Number);
+            return SqlType::Date;
+        }
+    }
+    coerce(e.args[0], SqlType::Number);
+    coerce(e.args[1], SqlType::Number);
+    return SqlType::Number;
+}
+
+SqlType Analyzer::analyzeFunction(Expr& e, const Scope& scope)
+{
+    for (ExprPtr& a : e.args)
+        analyzeExpr(a, scope);
+    if (e.over)
+        for (ExprPtr& p : e.over->partitionBy)
+            analyzeExpr(p, scope);
+    const std::string name = e.parts.size() == 1 ? e.parts[0] : std::string();
+    auto argType = [&](size_t i) { return i < e.args.size() ? e.args[i]->type : SqlType::Unknown; };
+
+    if (name == "DECODE") {
+        if (e.args.size() < 3)
+            throw SyntaxError("ORA-00938: not enough arguments for function DECODE", e.pos);
+        // Result type: the first result that is not NULL; other results follow it.
+        SqlType result = SqlType::Unknown;
+        for (size_t i = 2; i < e.args.size(); i += 2)
+            if (result == SqlType::Unknown)
+                result = e.args[i]->type;
+        if (e.args.size() % 2 == 0 && result == SqlType::Unknown)
+            result = e.args.back()->type;
+        for (size_t i = 1; i + 1 < e.args.size(); i += 2)
+            compare(e.args[0], e.args[i]);
+        for (size_t i = 2; i < e.args.size(); i += 2)
+            coerce(e.args[i], result);
+        if (e.args.size() % 2 == 0)
+            coerce(e.args.back(), result);
+        return result;
+    }
+    if (name == "NVL" || name == "COALESCE" || name == "GREATEST" || name == "LEAST" || name == "NULLIF") {
+        if (e.args.empty())
+            throw SyntaxError("ORA-00938: not enough arguments for function " + name, e.pos);
+        SqlType result = SqlType::Unknown;
+        for (const ExprPtr& a : e.args)
+            if (result == SqlType::Unknown)
+                result = a->type;
+        for (ExprPtr& a : e.args)
+            coerce(a, result);
+        return result;
+    }
+    if (name == "TRUNC" || name == "MIN" || name == "MAX")
+        return argType(0) == SqlType::Date ? SqlType::Date : (name == "TRUNC" ? SqlType::Number : argType(0));
+    if (name == "TO_DATE")
+        return SqlType::Date;
+    if (textFunctions().count(name))
+        return SqlType::Text;
+    if (numberFunctions().count(name)) {
+        if (name != "TO_NUMBER" && name != "LENGTH" && name != "COUNT")
+            for (ExprPtr& a : e.args)
+                coerce(a, SqlType::Number);
+        return SqlType::Number;
+    }
+    if (const CatalogFunction* f = m_catalog.function(e.parts)) {
+        e.resolvedName = f->backendName;
+        return f->returnType;
+    }
+    std::string full;
+    for (const auto& p : e.parts)
+        full += (full.empty() ? "" : ".") + p;
+    throw SyntaxError("unsupported function " + full, e.pos);
+}
+
+SqlType Analyzer::analyzeExpr(ExprPtr& e, const Scope& scope)
+{
+    SqlType t = SqlType::Unknown;
+    switch (e->kind) {
+    case Expr::Kind::Number:
+        t = SqlType::Number;
+        break;
+    case Expr::Kind::String:
+        t = SqlType::Text;
+        break;
+    case Expr::Kind::Null:
+    case Expr::Kind::Star:
+        break;
+    case Expr::Kind::Placeholder:
+        if (e->index >= 1 && static_cast<size_t>(e->index) <= m_paramTypes.size())
+            t = m_paramTypes[static_cast<size_t>(e->index) - 1];
+        break;
+    case Expr::Kind::Column:
+        t = analyzeColumn(e, scope);
+        break;
+    case Expr::Kind::Unary:
+        analyzeExpr(e->args[0], scope);
+        if (e->text != "NOT")
+            coerce(e->args[0], SqlType::Number);
+        t = SqlType::Number;
+        break;
+    case Expr::Kind::Binary:
+        t = analyzeBinary(*e, scope);
+        break;
+    case Expr::Kind::Function:
+        t = analyzeFunction(*e, scope);
+        break;
+    case Expr::Kind::Case: {
+        if (e->args[0])
+            analyzeExpr(e->args[0], scope);
+        for (size_t i = 1; i < e->args.size(); ++i)
+            analyzeExpr(e->args[i], scope);
+        if (e->elseExpr)
+            analyzeExpr(e->elseExpr, scope);
+        for (size_t i = 2; i < e->args.size() && t == SqlType::Unknown; i += 2)
+            t = e->args[i]->type;
+        if (t == SqlType::Unknown && e->elseExpr)
+            t = e->elseExpr->type;
+        if (e->args[0])
+            for (size_t i = 1; i < e->args.size(); i += 2)
+                compare(e->args[0], e->args[i]);
+        break;
+    }
+    case Expr::Kind::InList:
+        for (ExprPtr& a : e->args)
+            analyzeExpr(a, scope);
+        for (size_t i = 1; i < e->args.size(); ++i)
+            compare(e->args[0], e->args[i]);
+        t = SqlType::Number;
+        break;
+    case Expr::Kind::InSubquery: {
+        analyzeExpr(e->args[0], scope);
+        analyzeSelect(*e->subquery, &scope);
+        const auto types = resultTypes(*e->subquery);
+        if (!types.empty() && e->args[0]->type == SqlType::Text
+            && (types[0] == SqlType::Number || types[0] == SqlType::Date))
+            coerce(e->args[0], types[0]);
+        t = SqlType::Number;
+        break;
+    }
+    case Expr::Kind::Exists:
+        analyzeSelect(*e->subquery, &scope);
+        t = SqlType::Number;
+        break;
+    case Expr::Kind::Between:
+        for (ExprPtr& a : e->args)
+            analyzeExpr(a, scope);
+        compare(e->args[0], e->args[1]);
+        compare(e->args[0], e->args[2]);
+        t = SqlType::Number;
+        break;
+    case Expr::Kind::IsNull:
+    case Expr::Kind::Like:
+        for (ExprPtr& a : e->args)
+            analyzeExpr(a, scope);
+        t = SqlType::Number;
+        break;
+    case Expr::Kind::Subquery: {
+        analyzeSelect(*e->subquery, &scope);
+        const auto types = resultTypes(*e->subquery);
+        t = types.empty() ? SqlType::Unknown : types[0];
+        break;
+    }
+    case Expr::Kind::Convert:
+        t = e->type;
+        break;
+    }
+    e->type = t;
+    return t;
+}
+
+void Analyzer::analyzeDml(Statement& stmt)
+{
+    resolveTable(stmt.table, nullptr);
+    Scope scope{{&stmt.table}, nullptr};
+    auto columnType = [&](const std::string& name) {
+        for (const auto& c : stmt.table.columns)
+            if (c.first == name)
+                return c.second;
+        throw SyntaxError("ORA-00904: invalid identifier " + name, stmt.pos);
+    };
+    if (stmt.kind == Statement::Kind::Insert) {
+        std::vector<std::string> columns = stmt.columns;
+        if (columns.empty())
+            for (const auto& c : stmt.table.columns)
+                columns.push_back(c.first);
+        if (stmt.select) {
+            analyzeSelect(*stmt.select, nullptr);
+            return;
+        }
+        if (columns.size() != stmt.values.size())
+            throw SyntaxError("ORA-00947: not enough values", stmt.pos);
+        Scope none{{}, nullptr};
+        for (size_t i = 0; i < stmt.values.size(); ++i) {
+            analyzeExpr(stmt.values[i], none);
+            coerce(stmt.values[i], columnType(columns[i]));
+        }
+        return;
+    }
+    for (size_t i = 0; i < stmt.values.size(); ++i) {
+        analyzeExpr(stmt.values[i], scope);
+        coerce(stmt.values[i], columnType(stmt.setColumns[i]));
+    }
+    if (stmt.where)
+        analyzeExpr(stmt.where, scope);
+}
+
+void Analyzer::analyzeCall(Statement& stmt)
+{
+    Scope none{{}, nullptr};
+    for (ExprPtr& a : stmt.call->args)
+        analyzeExpr(a, none);
+    const CatalogFunction* f = m_catalog.function(stmt.call->parts);
+    if (!f) {
+        std::string full;
+        for (const auto& p : stmt.call->parts)
+            full += (full.empty() ? "" : ".") + p;
+        throw SyntaxError("PLS-00201: identifier '" + full + "' must be declared", stmt.call->pos);
+    }
+    stmt.call->resolvedName = f->backendName;
+}
+
+} // namespace est03::db::oracle

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/db/oracle/Ast.h"
+
+namespace est03::db::oracle {
+
+struct CatalogColumn {
+    std::string name;   // upper case
+    SqlType type = SqlType::Unknown;
+};
+
+struct CatalogTable {
+    std::string backendName;   // what the backend calls it
+    std::vector<CatalogColumn> columns;
+};
+
+struct CatalogFunction {
+    std::string backendName;
+    SqlType returnType = SqlType::Unknown;
+};
+
+// What the backend database holds, as the front-end needs it to resolve names
+// and infer types. Names are given as written (qualified parts, upper case).
+class Catalog {
+public:
+    virtual ~Catalog() = default;
+    // Null when there is no such table or view.
+    virtual const CatalogTable* table(const std::vector<std::string>& name) = 0;
+    // Null when there is no such function or procedure.
+    virtual const CatalogFunction* function(const std::vector<std::string>& name) = 0;
+};
+
+} // namespace est03::db::oracle

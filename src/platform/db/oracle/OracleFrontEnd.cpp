@@ -1,0 +1,61 @@
+#include "platform/db/oracle/OracleFrontEnd.h"
+
+#include "platform/db/oracle/Analyzer.h"
+#include "platform/db/oracle/Parser.h"
+#include "platform/db/oracle/SqliteEmitter.h"
+
+namespace est03::db::oracle {
+
+namespace {
+
+SqlType sqlTypeOf(ParamType t)
+{
+    switch (t) {
+    case ParamType::Real:
+    case ParamType::Integer:
+        return SqlType::Number;
+    case ParamType::Date:
+    case ParamType::DateTime:
+        return SqlType::Date;
+    case ParamType::Text:
+        return SqlType::Text;
+    case ParamType::Unknown:
+        break;
+    }
+    return SqlType::Unknown;
+}
+
+FieldType fieldTypeOf(SqlType t)
+{
+    switch (t) {
+    case SqlType::Number:
+        return FieldType::Number;
+    case SqlType::Text:
+        return FieldType::Text;
+    case SqlType::Date:
+        return FieldType::DateTime;
+    case SqlType::Unknown:
+        break;
+    }
+    return FieldType::Unknown;
+}
+
+} // namespace
+
+TranslatedStatement OracleFrontEnd::translate(const StatementText& statement) const
+{
+    std::unique_ptr<Statement> stmt = parseSql(statement.sql);
+    std::vector<SqlType> paramTypes;
+    for (ParamType t : statement.paramTypes)
+        paramTypes.push_back(sqlTypeOf(t));
+    Analyzer(m_catalog, paramTypes).analyze(*stmt);
+
+    TranslatedStatement out;
+    out.statements = SqliteEmitter(statement.paramNames).emit(*stmt);
+    if (stmt->kind == Statement::Kind::Select)
+        for (SqlType t : Analyzer::resultTypes(*stmt->select))
+            out.columnTypes.push_back(fieldTypeOf(t));
+    return out;
+}
+
+} // namespace est03::db::oracle

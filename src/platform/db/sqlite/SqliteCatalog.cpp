@@ -1,0 +1,82 @@
+#include "platform/db/sqlite/SqliteCatalog.h"
+
+#include <sqlite3.h>
+
+#include "platform/db/NameCompare.h"
+#include "platform/db/sqlite/SqliteConnection.h"
+
+namespace est03::db {
+
+namespace {
+
+std::string joined(const std::vector<std::string>& parts)
+{
+    std::string out;
+    for (const auto& p : parts)
+        out += (out.empty() ? "" : ".") + p;
+    return out;
+}
+
+oracle::SqlType typeOfDeclaration(const std::string& declared)
+{
+    const std::string t = upperName(declared);
+    auto has = [&t](const char* s) { return t.find(s) != std::string::npos; };
+    if (has("DATE") || has("TIME"))
+        return oracle::SqlType::Date;
+    if (has("CHAR") || has("TEXT") || has("CLOB"))
+        return oracle::SqlType::Text;
+    if (has("NUM") || has("INT") || has("REAL") || has("FLOA") || has("DOUB") || has("DEC"))
+        return oracle::SqlType::Number;
+    return oracle::SqlType::Unknown;
+}
+
+} // namespace
+
+void SqliteCatalog::dropIfSchemaChanged()
+{
+    sqlite3_stmt* stmt = nullptr;
+    long long version = 0;
+    if (sqlite3_prepare_v2(m_connection.handle(), "PRAGMA schema_version", -1, &stmt, nullptr) == SQLITE_OK
+        && sqlite3_step(stmt) == SQLITE_ROW)
+        version = sqlite3_column_int64(stmt, 0);
+    sqlite3_finalize(stmt);
+    if (version != m_schemaVersion) {
+        m_tables.clear();
+        m_schemaVersion = version;
+    }
+}
+
+const oracle::CatalogTable* SqliteCatalog::table(const std::vector<std::string>& name)
+{
+    dropIfSchemaChanged();
+    const std::string key = joined(name);
+    auto it = m_tables.find(key);
+    if (it == m_tables.end()) {
+        std::optional<oracle::CatalogTable> found;
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(m_connection.handle(), "SELECT name, type FROM pragma_table_info(?1)", -1, &stmt,
+                               nullptr)
+            == SQLITE_OK) {
+            sqlite3_bind_text(stmt, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+            while (sqlite3_step(stmt) == SQLITE_ROW) {
+                if (!found) {
+                    found.emplace();
+                    found->backendName = key;
+                }
+                const auto* col = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+                const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+                found->columns.push_back({upperName(col ? col : ""), typeOfDeclaration(type ? type : "")});
+            }
+        }
+        sqlite3_finalize(stmt);
+        it = m_tables.emplace(key, std::move(found)).first;
+    }
+    return it->second ? &*it->second : nullptr;
+}
+
+const oracle::CatalogFunction* SqliteCatalog::function(const std::vector<std::string>& name)
+{
+    return m_connection.function(joined(name));
+}
+
+} // namespace est03::db
