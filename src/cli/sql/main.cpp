@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cli/sql/SqlScript.h"
+#include "hostdb/HostDatabase.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Database.h"
 #include "platform/db/NameCompare.h"
@@ -106,6 +107,7 @@ int main(int argc, char** argv)
             return 2;
         }
         FormatSettings::setLibrary(FormatSettings::system());
+        hostdb::HostDatabase::installPackages();
         Database db("Data_Base");
         db.setParams(params);
         for (const std::string& sql : statements) {

@@ -34,6 +34,13 @@ Connection* Engine::openConnection(const ConnectionParams& params)
         throw DatabaseError("Unknown database backend '" + params.valueOr("BACKEND", "") + "'");
     }
     auto connection = std::make_unique<Connection>(std::move(conn), std::move(frontEnd), params);
+    std::map<std::string, ConnectionSetup> setups;
+    {
+        std::lock_guard lock(m_mutex);
+        setups = m_setups;
+    }
+    for (const auto& [key, setup] : setups)
+        setup(*connection);
     Connection* raw = connection.get();
     std::lock_guard lock(m_mutex);
     m_connections.emplace(raw, std::move(connection));
@@ -77,6 +84,12 @@ Connection& Engine::connectionFromHandle(std::uintptr_t handle) const
         throw DatabaseError("Invalid database handle: the handle is not a connection of this engine's default "
                             "session (a handle from another engine session)");
     return *it->second;
+}
+
+void Engine::addConnectionSetup(const std::string& key, ConnectionSetup setup)
+{
+    std::lock_guard lock(m_mutex);
+    m_setups[key] = std::move(setup);
 }
 
 void Engine::registerDatabase(Database* database)

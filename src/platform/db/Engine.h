@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -41,6 +42,11 @@ public:
         return reinterpret_cast<std::uintptr_t>(connection);
     }
 
+    // Runs on every connection opened from now on, before anyone can use it
+    // (the host database's packages and session objects); one setup per key.
+    using ConnectionSetup = std::function<void(Connection&)>;
+    void addConnectionSetup(const std::string& key, ConnectionSetup setup);
+
     // Database objects register themselves by name so queries can bind to an alias.
     void registerDatabase(Database* database);
     void unregisterDatabase(Database* database);
@@ -52,6 +58,7 @@ private:
     mutable std::recursive_mutex m_mutex;
     std::map<const Connection*, std::unique_ptr<Connection>> m_connections;
     std::set<Database*> m_databases;
+    std::map<std::string, ConnectionSetup> m_setups;
 };
 
 } // namespace est03::db

@@ -40,7 +40,7 @@ const std::map<std::string, std::string>& directFunctions()
 {
     static const std::map<std::string, std::string> m = {
         {"NVL", "ifnull"},          {"COALESCE", "coalesce"},       {"NULLIF", "nullif"},
-        {"COUNT", "count"},         {"SUM", "sum"},                 {"AVG", "avg"},
+        {"COUNT", "count"},         {"SUM", "ora_sum"},             {"AVG", "ora_avg"},
         {"MIN", "min"},             {"MAX", "max"},                 {"ABS", "abs"},
         {"GREATEST", "max"},        {"LEAST", "min"},               {"TO_NUMBER", "ora_to_number"},
         {"TO_DATE", "ora_to_date"}, {"UPPER", "ora_upper"},         {"LOWER", "ora_lower"},

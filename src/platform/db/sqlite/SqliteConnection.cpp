@@ -55,6 +55,11 @@ SqliteConnection::SqliteConnection(const std::string& file, const std::string& u
 SqliteConnection::~SqliteConnection()
 {
     m_catalog.reset();
+    // Package functions may hold statements of this connection; dropping them
+    // first lets the connection close for real.
+    for (const auto& [name, nArgs] : m_registered)
+        sqlite3_create_function_v2(m_db, name.c_str(), nArgs, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr,
+                                   nullptr);
     sqlite3_close_v2(m_db);
 }
 
@@ -100,6 +105,7 @@ void SqliteConnection::registerFunction(const std::string& qualifiedName, oracle
     if (rc != SQLITE_OK)
         throw DatabaseError("Cannot register function " + qualifiedName + ": " + sqlite3_errmsg(m_db), rc);
     m_functions[key] = {backendName, returnType};
+    m_registered.emplace_back(backendName, nArgs);
 }
 
 const oracle::CatalogFunction* SqliteConnection::function(const std::string& qualifiedName) const

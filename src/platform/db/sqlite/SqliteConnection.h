@@ -4,6 +4,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/db/BackendConnection.h"
 #include "platform/db/oracle/Catalog.h"
@@ -57,6 +59,7 @@ private:
     double m_clockOffset = 0;
     double m_statementClock = 0;
     std::map<std::string, oracle::CatalogFunction> m_functions;
+    std::vector<std::pair<std::string, int>> m_registered;   // backend name, argument count
     std::unique_ptr<SqliteCatalog> m_catalog;
 };
 

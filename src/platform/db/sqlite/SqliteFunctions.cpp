@@ -8,8 +8,10 @@
 #include <string>
 
 #include "platform/db/DatabaseError.h"
+#include "platform/db/sqlite/ExactSum.h"
 #include "platform/db/sqlite/OracleText.h"
 #include "platform/db/sqlite/SqliteConnection.h"
+#include "platform/variant/Conversions.h"
 #include "platform/variant/DisplayFormat.h"
 
 namespace est03::db {
@@ -198,7 +200,7 @@ void roundBody(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     FormatSettings fs;
     fs.decimalSeparator = '.';
     const std::string pattern = digits ? "0." + std::string(static_cast<size_t>(digits), '0') : "0";
-    resultNumber(ctx, std::stod(formatFloat(pattern, v, fs)));
+    resultNumber(ctx, *tryStrToFloat(formatFloat(pattern, v, fs), fs));
 }
 
 void upperBody(sqlite3_context* ctx, int, sqlite3_value** argv) { resultQText(ctx, qtext(ctx, argv[0]).toUpper()); }
@@ -326,6 +328,49 @@ void userBody(sqlite3_context* ctx, int, sqlite3_value**)
     resultText(ctx, connectionOf(ctx).userName());
 }
 
+// SUM and AVG over exact decimal sums, as aggregates and as window functions.
+template <bool average>
+struct ExactAggregate {
+    static ExactSum* state(sqlite3_context* ctx, bool create)
+    {
+        auto** slot = static_cast<ExactSum**>(sqlite3_aggregate_context(ctx, create ? sizeof(ExactSum*) : 0));
+        if (!slot)
+            return nullptr;
+        if (!*slot && create)
+            *slot = new ExactSum();
+        return *slot;
+    }
+    static void step(sqlite3_context* ctx, int, sqlite3_value** argv)
+    {
+        if (isNull(argv[0]))
+            return;
+        try {
+            state(ctx, true)->add(numberOf(ctx, argv[0]));
+        } catch (const std::exception& e) {
+            sqlite3_result_error(ctx, e.what(), -1);
+        }
+    }
+    static void inverse(sqlite3_context* ctx, int, sqlite3_value** argv)
+    {
+        if (!isNull(argv[0]))
+            state(ctx, true)->remove(numberOf(ctx, argv[0]));
+    }
+    static void value(sqlite3_context* ctx)
+    {
+        const ExactSum* s = state(ctx, false);
+        if (!s || s->count() == 0)
+            sqlite3_result_null(ctx);
+        else
+            resultNumber(ctx, average ? s->value() / static_cast<double>(s->count()) : s->value());
+    }
+    static void final(sqlite3_context* ctx)
+    {
+        value(ctx);
+        if (ExactSum* s = state(ctx, false))
+            delete s;
+    }
+};
+
 struct FunctionDef {
     const char* name;
     int nArgs;
@@ -372,6 +417,13 @@ void registerOracleFunctions(SqliteConnection& connection)
         if (rc != SQLITE_OK)
             throw DatabaseError(std::string("Cannot register function ") + d.name, rc);
     }
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    sqlite3_create_window_function(connection.handle(), "ora_sum", 1, flags, &connection, ExactAggregate<false>::step,
+                                   ExactAggregate<false>::final, ExactAggregate<false>::value,
+                                   ExactAggregate<false>::inverse, nullptr);
+    sqlite3_create_window_function(connection.handle(), "ora_avg", 1, flags, &connection, ExactAggregate<true>::step,
+                                   ExactAggregate<true>::final, ExactAggregate<true>::value,
+                                   ExactAggregate<true>::inverse, nullptr);
 }
 
 } // namespace est03::db

@@ -1,0 +1,138 @@
+// est03-demo-db: creates the host database stand-in and fills it with a
+// deterministic demo plant.
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <random>
+#include <string>
+
+#include "hostdb/DemoPlant.h"
+#include "hostdb/HostDatabase.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Engine.h"
+#include "platform/variant/Conversions.h"
+
+using namespace est03;
+
+namespace {
+
+void usage()
+{
+    std::cerr << "usage: est03-demo-db --db FILE [--items N] [--seed S] [--force]\n"
+                 "  --db FILE   the database file to create\n"
+                 "  --items N   stock items to generate (default 100000)\n"
+                 "  --seed S    seed of the generator (default 1); the same seed gives the same data\n"
+                 "  --force     replace FILE when it exists\n"
+                 "The role password is taken from EST03_ROLE_PASSWORD; without it one is generated\n"
+                 "and written to FILE.secret (readable by the owner only).\n";
+}
+
+long long number(const std::string& option, const std::string& text)
+{
+    const auto v = tryStrToInt64(text);
+    if (!v || *v < 0)
+        throw std::runtime_error(option + " needs a non-negative whole number, not '" + text + "'");
+    return *v;
+}
+
+std::string generatedPassword()
+{
+    static const char alphabet[] = "abcdefghijkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
+    std::random_device rd;
+    std::string p;
+    for (int i = 0; i < 20; ++i)
+        p += alphabet[rd() % (sizeof alphabet - 1)];
+    return p;
+}
+
+void writeSecret(const std::string& path, const std::string& password)
+{
+    const mode_t old = ::umask(077);
+    {
+        std::ofstream out(path, std::ios::trunc);
+        out << "ROLE_PASSWORD=" << password << "\n";
+        if (!out)
+            throw std::runtime_error("cannot write " + path);
+    }
+    ::umask(old);
+    ::chmod(path.c_str(), 0600);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string file;
+    hostdb::DemoOptions options;
+    bool force = false;
+    try {
+        for (int i = 1; i < argc; ++i) {
+            const std::string a = argv[i];
+            auto next = [&]() -> std::string {
+                if (i + 1 >= argc)
+                    throw std::runtime_error(a + " needs a value");
+                return argv[++i];
+            };
+            if (a == "--db")
+                file = next();
+            else if (a == "--items")
+                options.items = number(a, next());
+            else if (a == "--seed")
+                options.seed = static_cast<std::uint64_t>(number(a, next()));
+            else if (a == "--force")
+                force = true;
+            else if (a == "-h" || a == "--help") {
+                usage();
+                return 0;
+            } else
+                throw std::runtime_error("unknown option " + a);
+        }
+        if (file.empty()) {
+            usage();
+            return 2;
+        }
+        if (std::filesystem::exists(file)) {
+            if (!force)
+                throw std::runtime_error(file + " exists; use --force to replace it");
+            std::filesystem::remove(file);
+            std::filesystem::remove(file + "-journal");
+        }
+        db::ConnectionParams params;
+        params.add("DATABASE", file);
+        params.add("DIALECT", "native");
+        db::Engine& engine = db::Engine::instance();
+        db::Connection* conn = engine.openConnection(params);
+        const auto start = std::chrono::steady_clock::now();
+        hostdb::HostDatabase::createSchema(*conn);
+        std::string password;
+        if (const char* env = std::getenv("EST03_ROLE_PASSWORD"); env && *env) {
+            password = env;
+        } else {
+            password = generatedPassword();
+            writeSecret(file + ".secret", password);
+            std::cerr << "role password written to " << file << ".secret\n";
+        }
+        hostdb::HostDatabase::setRolePassword(*conn, "KERVA_USER", password);
+        options.progress = [](long long done, long long total) {
+            if (total >= 200000)
+                std::cerr << "\r  " << done << " / " << total << " items" << std::flush;
+        };
+        hostdb::DemoPlant::generate(*conn, options);
+        engine.closeConnection(conn);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (options.items >= 200000)
+            std::cerr << "\n";
+        std::cerr << "created " << file << ": " << options.items << " items in " << seconds << " s ("
+                  << std::filesystem::file_size(file) / (1024 * 1024) << " MiB)\n";
+    } catch (const std::exception& e) {
+        std::cerr << "est03-demo-db: " << e.what() << '\n';
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+namespace est03::db {
+class Connection;
+}
+
+namespace est03::hostdb {
+
+struct DemoOptions {
+    long long items = 100000;   // stock items (labelled boxes and carcasses)
+    std::uint64_t seed = 1;
+    // Called now and then while the items are written.
+    std::function<void(long long done, long long total)> progress;
+};
+
+// Fills an empty host database (schema created) with a plausible plant:
+// companies, warehouses, chambers with and without structured addresses,
+// lines, products, orders, slaughter and production records and the stock
+// items. The same seed gives the same database.
+class DemoPlant {
+public:
+    static void generate(db::Connection& connection, const DemoOptions& options);
+};
+
+} // namespace est03::hostdb
