@@ -301,7 +301,8 @@ void DemoPlant::generate(db::Connection& connection, const DemoOptions& options)
         for (int c = 1; c <= 3; ++c)
             compra.num(c).num(c).row();
 
-        const double today = std::floor(DateTime::now().days());
+        const double now = DateTime::now().days();
+        const double today = std::floor(now);
         const int days = 120;
         Inserter loteAbate(db, "KERVA_PEC.LOTE_ABATE", 5);
         for (int d = 0; d <= days; ++d)
@@ -366,8 +367,9 @@ void DemoPlant::generate(db::Connection& connection, const DemoOptions& options)
                 : products[static_cast<size_t>(pick(0, static_cast<long long>(products.size()) - 1))];
             const bool typeG = tendalCarcass && chance(0.6);
             const int ageDays = static_cast<int>(pick(0, days));
-            const double produced = today - ageDays + uniform(0.2, 0.9);
-            const double packed = produced + (chance(0.9) ? uniform(0.0, 0.08) : uniform(0.5, 1.2));
+            // Nothing is produced, packed or shipped in the future.
+            const double produced = std::min(today - ageDays + uniform(0.2, 0.9), now - uniform(0.002, 0.05));
+            const double packed = std::min(produced + (chance(0.9) ? uniform(0.0, 0.08) : uniform(0.5, 1.2)), now);
             const double shelf = p.conservation == 2 ? 365 : (p.conservation == 3 ? 180 : 45);
             const double expiry = std::floor(produced) + shelf;
             const bool cancelled = chance(0.01);
@@ -375,7 +377,7 @@ void DemoPlant::generate(db::Connection& connection, const DemoOptions& options)
             double exitDate = 0;
             bool hasExit = shipped || cancelled;
             if (hasExit) {
-                exitDate = std::min(today + 0.5, packed + uniform(0.5, 20));
+                exitDate = std::min(now, packed + uniform(0.5, 20));
                 // A few recent shipped or cancelled labels lack their exit date.
                 if (withoutExit < 5 && ageDays < 60 && chance(0.05)) {
                     hasExit = false;
