@@ -41,6 +41,12 @@ struct SessionState {
     std::vector<Inconsistency> pending;   // of the last failed on-line accounting
 };
 
+std::string columnText(sqlite3_stmt* stmt, int i)
+{
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+    return p ? p : std::string();
+}
+
 // One statement of a package body, prepared once and run many times.
 class Statement {
 public:
@@ -66,8 +72,15 @@ public:
         sqlite3_reset(m_stmt);
         return m_stmt;
     }
-    // The statement as it stands, to read the current row.
-    sqlite3_stmt* current() const { return m_stmt; }
+    // Column 0 of the first row as text ("" when there is none); the statement
+    // is reset afterwards, since an active statement would keep the connection
+    // from closing.
+    std::string firstText()
+    {
+        const std::string out = step() ? columnText(m_stmt, 0) : std::string();
+        sqlite3_reset(m_stmt);
+        return out;
+    }
     // Steps once; false at the end, DatabaseError on failure.
     bool step()
     {
@@ -98,17 +111,11 @@ void resultText(sqlite3_context* ctx, const std::string& s)
         sqlite3_result_text(ctx, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
 }
 
-std::string columnText(sqlite3_stmt* stmt, int i)
-{
-    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
-    return p ? p : std::string();
-}
-
 std::string settingOf(sqlite3* db, const std::string& name)
 {
     Statement s(db, "SELECT VALUE FROM \"KERVA.SERVER_SETTINGS\" WHERE NAME = ?1");
     sqlite3_bind_text(s.get(), 1, name.c_str(), -1, SQLITE_TRANSIENT);
-    return s.step() ? columnText(s.current(), 0) : std::string();
+    return s.firstText();
 }
 
 std::string digitsOf(const std::string& s)
@@ -277,7 +284,9 @@ void installSqlitePackages(SqliteConnection& connection)
                                     sqlite3_bind_value(s, 2, argv[0]);
                                     permission->step();
                                     const bool unrestricted = sqlite3_column_int(s, 0) == 0;
-                                    sqlite3_result_int(ctx, unrestricted || sqlite3_column_int(s, 1) > 0 ? 1 : 0);
+                                    const bool granted = sqlite3_column_int(s, 1) > 0;
+                                    sqlite3_reset(s);
+                                    sqlite3_result_int(ctx, unrestricted || granted ? 1 : 0);
                                 });
     connection.registerFunction("KERVA.SO_NUMERO", SqlType::Text, 1,
                                 [](sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -288,7 +297,7 @@ void installSqlitePackages(SqliteConnection& connection)
     connection.registerFunction("KERVA_PCP.NUMERO_REFERENCIA_CLIENTE", SqlType::Text, 1,
                                 [reference](sqlite3_context* ctx, int, sqlite3_value** argv) {
                                     reference->bind({argv[0]});
-                                    resultText(ctx, reference->step() ? columnText(reference->current(), 0) : "");
+                                    resultText(ctx, reference->firstText());
                                 });
     auto mask = std::make_shared<Statement>(
         db, "SELECT MASCARA_RASTREABILIDADE FROM \"KERVA_PCP.PARAMETROS\" WHERE CODIGO_EMPRESA = ?1");
@@ -296,7 +305,7 @@ void installSqlitePackages(SqliteConnection& connection)
                                 [mask](sqlite3_context* ctx, int, sqlite3_value** argv) {
                                     const std::string code = textArg(argv[1]);
                                     mask->bind({argv[0]});
-                                    const std::string m = mask->step() ? columnText(mask->current(), 0) : "";
+                                    const std::string m = mask->firstText();
                                     resultText(ctx, reformatTraceability(code, m));
                                 });
     connection.registerFunction("KERVA_PCP.PKG_LOTE_SEPARACAO.ETIQUETA_LOTE", SqlType::Text, 4,
