@@ -149,6 +149,9 @@ void Analyzer::analyzeCore(SelectCore& core, const Scope* parent)
         scope.tables.push_back(&t);
     for (SelectItem& item : core.items)
         analyzeExpr(item.expr, scope);
+    for (TableRef& t : core.from)
+        for (ExprPtr& on : t.on)
+            analyzeExpr(on, scope);
     if (core.where)
         analyzeExpr(core.where, scope);
     for (ExprPtr& g : core.groupBy)

@@ -75,11 +75,15 @@ struct TableRef {
     std::string alias;
     SourcePos pos;
 
-    // Filled by the analyzer: the backend's name and, for outer-joined tables,
-    // the join conditions.
-    std::string resolvedName;
-    bool leftJoin = false;
+    // How the table joins the ones before it: listed after a comma, or by
+    // [INNER] JOIN / LEFT JOIN with its ON conditions (the analyzer turns "(+)"
+    // marks into left joins).
+    enum class Join { Comma, Inner, Left };
+    Join join = Join::Comma;
     std::vector<ExprPtr> on;
+
+    // Filled by the analyzer.
+    std::string resolvedName;
     std::vector<std::pair<std::string, SqlType>> columns;
 };
 

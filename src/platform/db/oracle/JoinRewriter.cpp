@@ -77,6 +77,8 @@ void JoinRewriter::rewrite(SelectCore& core) const
 {
     if (!core.where)
         return;
+    const bool ansi = std::any_of(core.from.begin(), core.from.end(),
+                                  [](const TableRef& t) { return t.join != TableRef::Join::Comma; });
     std::vector<ExprPtr> conjuncts;
     splitConjuncts(std::move(core.where), conjuncts);
 
@@ -91,13 +93,15 @@ void JoinRewriter::rewrite(SelectCore& core) const
             remaining.push_back(std::move(c));
             continue;
         }
+        if (ansi)
+            throw SyntaxError("ORA-25156: old style outer join (+) cannot be used with ANSI joins", c->pos);
         if (refs.markUnderOr)
             throw SyntaxError("ORA-01719: outer join operator (+) not allowed in operand of OR or IN",
                               refs.markUnderOr->pos);
         if (refs.marked.size() > 1)
             throw SyntaxError("ORA-01468: a predicate may reference only one outer-joined table", c->pos);
         TableRef* outer = *refs.marked.begin();
-        outer->leftJoin = true;
+        outer->join = TableRef::Join::Left;
         auto& deps = dependsOn[outer];
         for (TableRef* t : refs.all)
             if (t != outer)
@@ -113,14 +117,14 @@ void JoinRewriter::rewrite(SelectCore& core) const
     std::set<const TableRef*> placed;
     std::vector<TableRef*> pending;
     for (TableRef& t : core.from) {
-        if (t.leftJoin)
+        if (t.join == TableRef::Join::Left)
             pending.push_back(&t);
         else
             placed.insert(&t);
     }
     std::vector<TableRef*> sequence;
     for (TableRef& t : core.from)
-        if (!t.leftJoin)
+        if (t.join != TableRef::Join::Left)
             sequence.push_back(&t);
     while (!pending.empty()) {
         auto ready = std::find_if(pending.begin(), pending.end(), [&](TableRef* t) {

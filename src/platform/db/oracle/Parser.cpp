@@ -345,11 +345,9 @@ SelectCore Parser::parseSelectCore()
     if (acceptKeyword("FROM")) {
         do {
             parseFromItem(core);
+            while (parseJoin(core)) {
+            }
         } while (acceptSymbol(","));
-        if (peek().isKeyword("JOIN") || peek().isKeyword("LEFT") || peek().isKeyword("INNER")
-            || peek().isKeyword("RIGHT") || peek().isKeyword("FULL") || peek().isKeyword("CROSS")
-            || peek().isKeyword("NATURAL"))
-            unsupported("ANSI JOIN syntax");
     }
     if (acceptKeyword("WHERE"))
         core.where = parseExpr();
@@ -380,6 +378,32 @@ std::string Parser::parseOptionalAlias(bool& quoted)
     if (as)
         fail("expected an alias");
     return {};
+}
+
+bool Parser::parseJoin(SelectCore& core)
+{
+    TableRef::Join kind;
+    if (acceptKeyword("JOIN")) {
+        kind = TableRef::Join::Inner;
+    } else if (peek().isKeyword("INNER") && peek(1).isKeyword("JOIN")) {
+        m_pos += 2;
+        kind = TableRef::Join::Inner;
+    } else if (peek().isKeyword("LEFT")) {
+        take();
+        acceptKeyword("OUTER");
+        expectKeyword("JOIN");
+        kind = TableRef::Join::Left;
+    } else if (peek().isKeyword("RIGHT") || peek().isKeyword("FULL") || peek().isKeyword("CROSS")
+               || peek().isKeyword("NATURAL")) {
+        unsupported(peek().text + " JOIN");
+    } else {
+        return false;
+    }
+    parseFromItem(core);
+    expectKeyword("ON");
+    core.from.back().join = kind;
+    core.from.back().on.push_back(parseExpr());
+    return true;
 }
 
 void Parser::parseFromItem(SelectCore& core)

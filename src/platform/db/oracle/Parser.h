@@ -40,6 +40,7 @@ private:
     std::unique_ptr<SelectStmt> parseSelect();
     SelectCore parseSelectCore();
     void parseFromItem(SelectCore& core);
+    bool parseJoin(SelectCore& core);
     std::string parseOptionalAlias(bool& quoted);
 
     ExprPtr parseExpr();

@@ -196,8 +196,9 @@ std::string SqliteEmitter::core(const SelectCore& c) const
         out += " FROM ";
         for (size_t i = 0; i < c.from.size(); ++i) {
             const TableRef& t = c.from[i];
-            if (t.leftJoin) {
-                out += " LEFT JOIN " + tableRef(t) + " ON ";
+            if (t.join != TableRef::Join::Comma) {
+                out += t.join == TableRef::Join::Left ? " LEFT JOIN " : " INNER JOIN ";
+                out += tableRef(t) + " ON ";
                 for (size_t k = 0; k < t.on.size(); ++k)
                     out += (k ? " AND " : "") + expr(*t.on[k]);
             } else {

@@ -227,6 +227,10 @@ TEST_F(FrontEndTest, ConversionsAndTextFunctions)
          "FROM KERVA.PRODUTO P WHERE ID IN (SELECT ID_CAMARA FROM KERVA_MAT.CAMARA) "
          "GROUP BY TO_NUMBER(CODIGO), ID_CAMARA ORDER BY 1",
          "10|Camara 1\n20|"},
+        {"ANSI joins", "select e.rua, p.id from kerva_mat.camara c inner join  kerva_mat.endereco e "
+                       "on c.id_camara = e.id_camara left outer join kerva.produto p on p.id_camara = c.id_camara "
+                       "where e.ativo = 1 order by 1, 2",
+         "A|1\nC|3"},
         {"SELECT * over an inline view without alias",
          "SELECT * FROM (SELECT ID, NOME FROM KERVA.PRODUTO WHERE ID = 2)", "2|Fraldinha"},
         {"package-style names and comments are ignored",
@@ -283,7 +287,10 @@ TEST_F(FrontEndTest, UnsupportedConstructsNameWhatAndWhere)
         const char* message;
     };
     const Bad cases[] = {
-        {"SELECT 1 FROM KERVA.PRODUTO P JOIN KERVA_MAT.CAMARA C ON 1 = 1", "ANSI JOIN syntax at line 1, column 31"},
+        {"SELECT 1 FROM KERVA.PRODUTO P FULL JOIN KERVA_MAT.CAMARA C ON 1 = 1", "FULL JOIN at line 1, column 31"},
+        {"SELECT 1 FROM KERVA.PRODUTO P JOIN KERVA_MAT.CAMARA C ON C.ID_CAMARA = P.ID_CAMARA, KERVA_MAT.ENDERECO E "
+         "WHERE E.ID_CAMARA(+) = C.ID_CAMARA",
+         "ORA-25156"},
         {"SELECT ID FROM KERVA.PRODUTO\nCONNECT BY PRIOR ID = ID", "CONNECT BY) at line 2, column 1"},
         {"SELECT FOO(1) FROM DUAL", "unsupported function FOO at line 1, column 8"},
         {"SELECT X FROM NOWHERE", "ORA-00942"},
