@@ -33,6 +33,23 @@ bool isComparison(const Token& t)
 
 } // namespace
 
+constexpr int kMaxDepth = 200;
+constexpr int kMaxChain = 2000;
+
+Parser::DepthGuard::DepthGuard(Parser& p) : m_parser(p)
+{
+    if (++m_parser.m_depth > kMaxDepth) {
+        --m_parser.m_depth;
+        throw SyntaxError("statement nested too deeply", m_parser.peek().pos);
+    }
+}
+
+void Parser::countOperator(int& chain)
+{
+    if (++chain > kMaxChain)
+        throw SyntaxError("expression too long", peek().pos);
+}
+
 std::unique_ptr<Statement> parseSql(std::string_view text)
 {
     Parser parser(text, Lexer(text).tokenize());
@@ -272,6 +289,7 @@ bool Parser::startsSelect(size_t ahead) const
 
 std::unique_ptr<SelectStmt> Parser::parseSelect()
 {
+    DepthGuard guard(*this);
     auto select = std::make_unique<SelectStmt>();
     while (true) {
         if (peek().isSymbol("(") && startsSelect(0)) {
@@ -437,7 +455,9 @@ ExprPtr Parser::parseExpr()
 ExprPtr Parser::parseOr()
 {
     ExprPtr left = parseAnd();
+    int chain = 0;
     while (peek().isKeyword("OR")) {
+        countOperator(chain);
         auto e = std::make_unique<Expr>(Expr::Kind::Binary, take().pos);
         e->text = "OR";
         e->args.push_back(std::move(left));
@@ -450,7 +470,9 @@ ExprPtr Parser::parseOr()
 ExprPtr Parser::parseAnd()
 {
     ExprPtr left = parseNot();
+    int chain = 0;
     while (peek().isKeyword("AND")) {
+        countOperator(chain);
         auto e = std::make_unique<Expr>(Expr::Kind::Binary, take().pos);
         e->text = "AND";
         e->args.push_back(std::move(left));
@@ -462,6 +484,7 @@ ExprPtr Parser::parseAnd()
 
 ExprPtr Parser::parseNot()
 {
+    DepthGuard guard(*this);
     if (peek().isKeyword("NOT") && !peek(1).isKeyword("EXISTS")) {
         auto e = std::make_unique<Expr>(Expr::Kind::Unary, take().pos);
         e->text = "NOT";
@@ -550,7 +573,9 @@ ExprPtr Parser::parsePredicate()
 ExprPtr Parser::parseAdditive()
 {
     ExprPtr left = parseMultiplicative();
+    int chain = 0;
     while (peek().isSymbol("+") || peek().isSymbol("-") || peek().isSymbol("||")) {
+        countOperator(chain);
         auto e = std::make_unique<Expr>(Expr::Kind::Binary, peek().pos);
         e->text = take().text;
         e->args.push_back(std::move(left));
@@ -563,7 +588,9 @@ ExprPtr Parser::parseAdditive()
 ExprPtr Parser::parseMultiplicative()
 {
     ExprPtr left = parseUnary();
+    int chain = 0;
     while (peek().isSymbol("*") || peek().isSymbol("/")) {
+        countOperator(chain);
         auto e = std::make_unique<Expr>(Expr::Kind::Binary, peek().pos);
         e->text = take().text;
         e->args.push_back(std::move(left));
@@ -575,6 +602,7 @@ ExprPtr Parser::parseMultiplicative()
 
 ExprPtr Parser::parseUnary()
 {
+    DepthGuard guard(*this);
     if (peek().isSymbol("-") || peek().isSymbol("+")) {
         auto e = std::make_unique<Expr>(Expr::Kind::Unary, peek().pos);
         e->text = take().text;

@@ -56,9 +56,22 @@ private:
     ExprPtr parseNameOrCall();
     bool startsSelect(size_t ahead) const;
 
+    // Nesting is bounded so that no statement can exhaust the stack of the
+    // parser or of the passes that walk its tree.
+    class DepthGuard {
+    public:
+        explicit DepthGuard(Parser& p);
+        ~DepthGuard() { --m_parser.m_depth; }
+
+    private:
+        Parser& m_parser;
+    };
+    void countOperator(int& chain);
+
     std::string_view m_text;
     std::vector<Token> m_tokens;
     size_t m_pos = 0;
+    int m_depth = 0;
 };
 
 // Lexes and parses one statement text.

@@ -1,0 +1,157 @@
+// The SQL front-end's cost: translating the largest stock template (cold and
+// from the cache), and a translated stock detail statement against the same
+// statement written by hand for SQLite, at 10^5 stock items.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "RatioReporter.h"
+#include "dbhelpers/U_KERVA.h"
+#include "hostdb/DemoPlant.h"
+#include "hostdb/HostDatabase.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Database.h"
+#include "platform/db/Engine.h"
+#include "platform/db/Query.h"
+#include "platform/db/SqlParameterScanner.h"
+#include "platform/db/oracle/OracleFrontEnd.h"
+#include "platform/db/sqlite/SqliteConnection.h"
+
+using namespace est03;
+using namespace est03::db;
+
+namespace {
+
+const std::string kFile = (std::filesystem::temp_directory_path() / "est03-bench-frontend.db").string();
+
+std::string corpus(const char* name)
+{
+    std::ifstream in(std::string(EST03_CORPUS_DIR) + "/" + name);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+const std::vector<std::string> kBlocks = {
+    "P_LINHA", "P_CONTRATO", "SEM_CONTRATO", "P_CAMARA", "P_SEM_CAMARA", "P_DATA", "P_CODIGO_EMPRESA",
+    "P_ALMOXARIFADO", "P_QUEBRA_ENDERECAMENTO", "P_LOTE_ABATE", "P_ESPECIE_MOVIMENTO", "P_MIX_PRODUTO",
+    "P_DATA_BASE", "P_ID_TIPO_CONSERVACAO", "P_DISPONIVEL_VENDA", "P_DATA_EMBALAGEM", "P_ENDERECO_ALMOXARIFADO",
+    "P_PESQUISA_CAMARA_RUA", "P_PESQUISA_CAMARA_COLUNA", "P_PESQUISA_CAMARA_NIVEL", "P_PESQUISA_CAMARA_APTO"};
+
+// The chamber-and-address template with every filter block on and one ordering.
+ScannedSql largestTemplate()
+{
+    Query q;
+    q.setSqlText(corpus("Q_CamaraEndereco.sql"));
+    HabilitaBlocoSQL(q, {"P_ORDER_DESCRICAO"}, false);
+    return scanParameters(q.sqlText());
+}
+
+void TranslateLargestTemplateCold(benchmark::State& state)
+{
+    Connection* conn = Engine::instance().openConnection(ConnectionParams({"DATABASE=" + kFile}));
+    auto& sqlite = dynamic_cast<SqliteConnection&>(conn->backend());
+    oracle::OracleFrontEnd frontEnd(sqlite.catalog());
+    const ScannedSql scanned = largestTemplate();
+    const std::vector<ParamType> types(scanned.names.size(), ParamType::Real);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(frontEnd.translate({scanned.text, scanned.names, types}));
+    Engine::instance().closeConnection(conn);
+}
+
+void TranslateLargestTemplateCached(benchmark::State& state)
+{
+    Connection* conn = Engine::instance().openConnection(ConnectionParams({"DATABASE=" + kFile}));
+    const ScannedSql scanned = largestTemplate();
+    const std::vector<ParamType> types(scanned.names.size(), ParamType::Real);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(conn->translate({scanned.text, scanned.names, types}));
+    Engine::instance().closeConnection(conn);
+}
+
+// Opens a query once per product, as the detail band does once per summary row.
+void runPerProduct(benchmark::State& state, Query& q)
+{
+    long long product = 0;
+    for (auto _ : state) {
+        q.close();
+        q.paramByName("P_SEQUENCIAL_PRODUTO").setAsFloat(static_cast<double>(product++ % 40 + 1));
+        q.open();
+        for (; !q.eof(); q.next())
+            benchmark::DoNotOptimize(q.field(0).value());
+    }
+}
+
+void DetailTranslated(benchmark::State& state)
+{
+    Database db;
+    db.setParams(ConnectionParams({"DATABASE=" + kFile}));
+    Query q(&db);
+    q.setSqlText(corpus("Q_ContratoAna.sql"));
+    HabilitaBlocoSQL(q, kBlocks, false);
+    for (const char* one : {"P_TENDAL", "P_DESOSSA", "P_MIUDO", "P_SUBPRODUTO"})
+        q.paramByName(one).setAsFloat(1);
+    for (const char* zero : {"FILTRA_DATA_BASE", "FILTRA_SIF", "FILTRA_PROD_BLOQ", "P_DIA_ESTOQUE_INI"})
+        q.paramByName(zero).setAsFloat(0);
+    q.paramByName("P_DIA_ESTOQUE_FIM").setAsFloat(9999);
+    runPerProduct(state, q);
+}
+
+void DetailHandWritten(benchmark::State& state)
+{
+    Database db;
+    db.setParams(ConnectionParams({"DATABASE=" + kFile, "DIALECT=native"}));
+    Query q(&db);
+    q.setSqlText(R"(
+SELECT TMP.* FROM (
+  SELECT V.PESO, V.NUMERO_CAIXA, V.DATA_PRODUCAO, 'KERVA' AS USUARIO
+    FROM "KERVA.V_POSICAO_ETIQUETA" V
+    LEFT JOIN "KERVA_MAT.ALMOXARIFADO" A ON V.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO
+    LEFT JOIN "KERVA_MAT.CAMARA" CA ON V.ID_CAMARA = CA.ID_CAMARA
+   WHERE V.CANCELADO = 0 AND V.EXPEDIDO = 0 AND V.TIPO = 'E'
+     AND V.TIPO_CLASSIFICACAO IN ('CCO', 'CSO', 'MIU', 'SUB')
+     AND V.SEQUENCIAL_PRODUTO = :P_SEQUENCIAL_PRODUTO
+     AND CAST(julianday('now', 'localtime') - 2415018.5 AS INTEGER) - CAST(V.DATA_PRODUCAO AS INTEGER)
+         BETWEEN 0 AND 9999
+  UNION ALL
+  SELECT DISTINCT V.PESO, V.NUMERO_CAIXA, V.DATA_PRODUCAO, 'KERVA'
+    FROM "KERVA.V_POSICAO_ETIQUETA" V
+    LEFT JOIN "KERVA_MAT.ALMOXARIFADO" A ON V.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO
+    LEFT JOIN "KERVA_MAT.CAMARA" CA ON V.ID_CAMARA = CA.ID_CAMARA
+   WHERE V.CANCELADO = 0 AND V.EXPEDIDO = 0 AND V.LIBERADO_ENTRADA = 1 AND V.LIBERADO_SAIDA = 0
+     AND V.TIPO = 'G' AND V.SEQUENCIAL_PRODUTO = :P_SEQUENCIAL_PRODUTO
+     AND CAST(julianday('now', 'localtime') - 2415018.5 AS INTEGER) - CAST(V.DATA_PRODUCAO AS INTEGER)
+         BETWEEN 0 AND 9999
+) TMP ORDER BY TMP.DATA_PRODUCAO)");
+    runPerProduct(state, q);
+}
+
+BENCHMARK(TranslateLargestTemplateCold)->Unit(benchmark::kMicrosecond);
+BENCHMARK(TranslateLargestTemplateCached)->Unit(benchmark::kMicrosecond);
+BENCHMARK(DetailTranslated)->Unit(benchmark::kMicrosecond);
+BENCHMARK(DetailHandWritten)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    hostdb::HostDatabase::installPackages();
+    std::filesystem::remove(kFile);
+    {
+        Connection* admin = Engine::instance().openConnection(ConnectionParams({"DATABASE=" + kFile, "DIALECT=native"}));
+        hostdb::HostDatabase::createSchema(*admin);
+        hostdb::DemoOptions options;
+        options.items = 100000;
+        hostdb::DemoPlant::generate(*admin, options);
+        Engine::instance().closeConnection(admin);
+    }
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter({{"DetailTranslated", "DetailHandWritten"},
+                            {"TranslateLargestTemplateCached", "TranslateLargestTemplateCold"}});
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    std::filesystem::remove(kFile);
+    return 0;
+}
