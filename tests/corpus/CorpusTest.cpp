@@ -175,9 +175,21 @@ TEST_F(CorpusTest, TemplatesRunWithEveryBlockOffAndEachOn)
         } catch (const DatabaseError& e) {
             ADD_FAILURE() << t.file << " all off: " << e.what();
         }
-        for (const std::string& block : t.blocks) {
-            if (block.rfind("P_ORDER_", 0) == 0 && (!t.order || block != t.order))
-                continue;
+        std::vector<std::string> allOn;
+        for (const std::string& block : t.blocks)
+            if (block.rfind("P_ORDER_", 0) != 0 || (t.order && block == t.order))
+                allOn.push_back(block);
+        {
+            SCOPED_TRACE(std::string(t.file) + " with every filter block on");
+            HabilitaBlocoSQL(q, allOn, true);
+            bindAll(q);
+            try {
+                run(q, text);
+            } catch (const DatabaseError& e) {
+                ADD_FAILURE() << e.what();
+            }
+        }
+        for (const std::string& block : allOn) {
             SCOPED_TRACE(std::string(t.file) + " with " + block);
             HabilitaBlocoSQL(q, t.blocks, false);
             HabilitaBlocoSQL(q, {block}, true);

@@ -1,4 +1,4 @@
-#include "HostDbFixture.h"
+#include "support/HostDbFixture.h"
 #include "hostdb/DemoPlant.h"
 
 using namespace est03;

@@ -1,7 +1,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "HostDbFixture.h"
+#include "support/HostDbFixture.h"
 #include "hostdb/ErrorMessages.h"
 
 using namespace est03;

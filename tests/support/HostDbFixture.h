@@ -81,7 +81,7 @@ protected:
 
     std::string file;
     db::Connection* session = nullptr;
-    db::Database database;
+    db::Database database{"Data_Base"};
 };
 
 } // namespace est03::test
