@@ -18,6 +18,10 @@ namespace est03::test {
 // A host database file with the schema, and sessions on it in the host's dialect.
 class HostDbFixture : public ::testing::Test {
 protected:
+    // The session's database goes by the alias the library's routines use,
+    // unless a test needs that alias for the library's own database.
+    explicit HostDbFixture(const char* databaseName = "Data_Base") : database(databaseName) {}
+
     void SetUp() override
     {
         FormatSettings::setLibrary(FormatSettings::forLocale("pt_BR"));
@@ -81,7 +85,7 @@ protected:
 
     std::string file;
     db::Connection* session = nullptr;
-    db::Database database{"Data_Base"};
+    db::Database database;
 };
 
 } // namespace est03::test

@@ -23,9 +23,12 @@ Connection* Engine::openConnection(const ConnectionParams& params)
     std::unique_ptr<BackendConnection> conn;
     std::shared_ptr<const SqlFrontEnd> frontEnd = std::make_shared<PassThroughFrontEnd>();
     if (backend == "SQLITE") {
-        const auto file = params.value("DATABASE");
+        // The file: DATABASE, or the host's "SERVER NAME".
+        auto file = params.value("DATABASE");
         if (!file || file->empty())
-            throw DatabaseError("Connection parameter DATABASE (the SQLite file) is missing");
+            file = params.value("SERVER NAME");
+        if (!file || file->empty())
+            throw DatabaseError("ORA-12154: no database to connect to (connection parameter DATABASE or SERVER NAME)");
         auto sqlite = std::make_unique<SqliteConnection>(*file, params.valueOr("USER NAME", "KERVA"));
         if (upperName(params.valueOr("DIALECT", "oracle")) == "ORACLE")
             frontEnd = std::make_shared<oracle::OracleFrontEnd>(sqlite->catalog());

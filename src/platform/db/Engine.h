@@ -25,7 +25,7 @@ public:
 
     // Opens a connection from "NAME=value" parameters:
     //   BACKEND   sqlite (default) or postgres
-    //   DATABASE  SQLite: the database file (":memory:" for a private one)
+    //   DATABASE  SQLite: the database file (":memory:" for a private one); "SERVER NAME" also serves
     //   USER NAME the session's user (what USER returns)
     //   DIALECT   oracle (default): statements in the host's dialect; native: as the backend's
     // Raises DatabaseError when the backend cannot connect.

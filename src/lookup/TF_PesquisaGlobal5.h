@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QDialog>
+
+namespace est03 {
+
+// A shared lookup dialog, created hidden at load and reused for every lookup.
+// (Its search grid and behaviour come with the lookup dialogs' work.)
+class TF_PesquisaGlobal5 : public QDialog {
+    Q_OBJECT
+public:
+    explicit TF_PesquisaGlobal5(QWidget* parent = nullptr);
+};
+
+extern TF_PesquisaGlobal5* F_PesquisaGlobal5;
+
+} // namespace est03

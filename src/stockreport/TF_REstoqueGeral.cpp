@@ -1,0 +1,14 @@
+#include "stockreport/TF_REstoqueGeral.h"
+
+namespace est03 {
+
+TF_REstoqueGeral* F_REstoqueGeral = nullptr;
+
+TF_REstoqueGeral::TF_REstoqueGeral(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("F_REstoqueGeral"));
+    setWindowTitle(QStringLiteral("EST03 - Estoque Físico de Produto Acabado"));
+    resize(800, 665);
+}
+
+} // namespace est03

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QDialog>
+
+namespace est03 {
+
+// The EST03 screen, "EST03 - Estoque Físico de Produto Acabado". (The filter
+// panel and the report run come with the stock report's work.)
+class TF_REstoqueGeral : public QDialog {
+    Q_OBJECT
+public:
+    explicit TF_REstoqueGeral(QWidget* parent = nullptr);
+};
+
+extern TF_REstoqueGeral* F_REstoqueGeral;
+
+} // namespace est03

@@ -1,0 +1,246 @@
+#include <QApplication>
+#include <QTimer>
+#include <cstdlib>
+#include <fstream>
+
+#include "boundary/Library.h"
+#include "dbhelpers/U_KERVA.h"
+#include "lookup/TF_PesquisaGlobal.h"
+#include "platform/db/Engine.h"
+#include "platform/ui/Guarded.h"
+#include "session/TDataModule_Library.h"
+#include "session/TF_Erro.h"
+#include "stockreport/TF_REstoqueGeral.h"
+#include "support/HostDbFixture.h"
+#include "support/RecordingMessageService.h"
+
+using namespace est03;
+using namespace est03::db;
+
+namespace {
+
+const char* const kClockWarning = "Data/hora do servidor é muito diferente do computador local.";
+
+class LibraryTest : public test::HostDbFixture {
+protected:
+    // The host's session; "Data_Base" is the library's own database.
+    LibraryTest() : HostDbFixture("Host_Session") {}
+
+    void prepare(Connection& admin) override
+    {
+        hostdb::HostDatabase::setRolePassword(admin, "KERVA_USER", "papel-de-teste");
+        admin.executeScript(R"(INSERT INTO "KERVA_FIS.EMPRESA" VALUES (1, 'UM', NULL), (7, 'SETE', NULL);)");
+    }
+
+    void SetUp() override
+    {
+        HostDbFixture::SetUp();
+        messages = test::RecordingMessageService::install();
+        ::setenv("EST03_ROLE_PASSWORD", "papel-de-teste", 1);
+        ::setenv("EST03_CONFIG", "/nonexistent/est03.conf", 1);
+        library().load();
+    }
+
+    void TearDown() override
+    {
+        library().unload();
+        library().serverClock = DataServidor;
+        library().localClock = DateTime::now;
+        ui::MessageService::setInstance(nullptr);
+        HostDbFixture::TearDown();
+    }
+
+    static Library& library() { return Library::instance(); }
+
+    // The host's session rows, as kerva-host writes them.
+    void writeRows(const std::vector<std::pair<std::string, std::string>>& rows)
+    {
+        Query q(&database);
+        q.setSqlText("INSERT INTO KERVA.KERVA_SESSION (NAME, C_VALUE, N_VALUE) VALUES (:N, :V, :O)");
+        int order = static_cast<int>(rows.size());
+        for (const auto& [name, value] : rows) {
+            q.paramByName("N").setAsString(name);
+            q.paramByName("V").setAsString(value);
+            q.paramByName("O").setAsInteger(order--);   // written backwards: the reading orders them
+            q.execSql();
+        }
+    }
+
+    std::uintptr_t handle() const { return Engine::handleOf(session); }
+
+    std::shared_ptr<test::RecordingMessageService> messages;
+};
+
+} // namespace
+
+TEST_F(LibraryTest, LoadCreatesTheSharedObjectsAndLibExitReleasesThem)
+{
+    EXPECT_NE(F_PesquisaGlobal, nullptr);
+    EXPECT_NE(F_Erro, nullptr);
+    ASSERT_NE(DataModule_Library, nullptr);
+    EXPECT_EQ(DataModule_Library->siLangDispatcher_Main->activeLanguage(), 1);
+    EXPECT_EQ(DataModule_Library->Database1.params().value("NET PROTOCOL").value_or(""), "TNS");
+    EXPECT_EQ(FormatSettings::library().shortDateFormat, "dd/mm/yyyy");
+    library().LibExit();
+    EXPECT_EQ(F_PesquisaGlobal, nullptr);
+    EXPECT_EQ(F_Erro, nullptr);
+    EXPECT_EQ(DataModule_Library, nullptr);
+    // The host's connection is let go, not closed.
+    EXPECT_TRUE(Engine::instance().isConnection(handle()));
+}
+
+TEST_F(LibraryTest, DBSyncReadsAndConsumesTheSessionRows)
+{
+    writeRows({{"*BDE*LANGUAGE", "3"},
+               {"*BDE*DEFAULT COMPANY", "7"},
+               {"*BDE*USER NAME", "kerva"},
+               {"*BDE**BDE*SERVER NAME", file},
+               {"*BDE*LANGUAGE", "2"},
+               {"OTHER", "not ours"}});
+    library().DBSync(handle());
+    const ConnectionParams& p = DataModule_Library->Database1.params();
+    // Rows in N_VALUE order; the prefix, even twice, is gone; the first of a name wins.
+    ASSERT_EQ(p.lines().size(), 5u);
+    EXPECT_EQ(p.lines().front(), "LANGUAGE=2");
+    EXPECT_EQ(p.value("SERVER NAME").value_or(""), file);
+    EXPECT_EQ(p.value("language").value_or(""), "2");
+    EXPECT_EQ(DataModule_Library->siLangDispatcher_Main->activeLanguage(), 2);
+    EXPECT_TRUE(DataModule_Library->Database1.isAttached());
+    EXPECT_EQ(value("SELECT COUNT(*) FROM KERVA.KERVA_SESSION"), "1");   // only the row that is not ours
+
+    // A second DBSync finds no rows: the list empties and the language falls back to 1.
+    library().DBSync(handle());
+    EXPECT_TRUE(DataModule_Library->Database1.params().empty());
+    EXPECT_EQ(DataModule_Library->siLangDispatcher_Main->activeLanguage(), 1);
+}
+
+TEST_F(LibraryTest, LanguageFallsBackToPortuguese)
+{
+    for (const char* language : {"", "abc", "9", "0", "2.5"}) {
+        SCOPED_TRACE(language);
+        writeRows({{"*BDE*LANGUAGE", "3"}});
+        library().DBSync(handle());
+        ASSERT_EQ(DataModule_Library->siLangDispatcher_Main->activeLanguage(), 3);
+        writeRows({{"*BDE*LANGUAGE", language}});
+        library().DBSync(handle());
+        EXPECT_EQ(DataModule_Library->siLangDispatcher_Main->activeLanguage(), 1);
+    }
+}
+
+TEST_F(LibraryTest, DBSyncRefusesAForeignHandle)
+{
+    int notAConnection = 0;
+    EXPECT_THROW(library().DBSync(reinterpret_cast<std::uintptr_t>(&notAConnection)), DatabaseError);
+}
+
+TEST_F(LibraryTest, OwnConnectionEnablesTheRoleAndSetsTheCompany)
+{
+    struct Case {
+        const char* company;
+        const char* expected;
+    };
+    for (const Case& c : {Case{"7", "7"}, Case{"abc", "1"}, Case{nullptr, "1"}}) {
+        Database& db = DataModule_Library->Database1;
+        db.close();
+        ConnectionParams p({"SERVER NAME=" + file, "USER NAME=kerva"});
+        if (c.company)
+            p.add("DEFAULT COMPANY", c.company);
+        db.setParams(p);
+        EXPECT_EQ(value("SELECT KERVA.PKG_KERVA.GET_EMPRESA FROM DUAL", &db), c.expected);
+        EXPECT_FALSE(db.isAttached());
+    }
+    ::setenv("EST03_ROLE_PASSWORD", "errada", 1);
+    Database& db = DataModule_Library->Database1;
+    db.close();
+    try {
+        value("SELECT 1 FROM DUAL", &db);
+        FAIL() << "a wrong role password was accepted";
+    } catch (const DatabaseError& e) {
+        EXPECT_NE(std::string(e.what()).find("ORA-01979"), std::string::npos);
+    }
+    EXPECT_FALSE(db.isConnected());
+}
+
+TEST_F(LibraryTest, ModalScreenChecksTheServerClock)
+{
+    library().DBSync(handle());
+    struct Case {
+        double difference;   // server minus local, in days
+        bool shown;
+    };
+    const double minute = 1.0 / 1440;
+    const Case cases[] = {
+        {2 * 0.0416666 + 59 * minute, true}, {-(2 * 1.0 / 24 + 59 * minute), true}, {0.125, true}, {-0.125, true},
+        {3.0 / 24 + minute, false},          {-(3.0 / 24 + minute), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.difference);
+        const double local = 46000.5;
+        library().localClock = [=] { return DateTime(local); };
+        library().serverClock = [=] { return DateTime(local + c.difference); };
+        messages->boxes.clear();
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            if (auto* w = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                shown = true;
+                w->reject();
+            }
+        });
+        library().Ex_F_REstoqueGeral(true);
+        QApplication::processEvents();
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(messages->boxes.size(), c.shown ? 0u : 1u);
+        if (!c.shown)
+            EXPECT_EQ(messages->boxes.front().text, kClockWarning);
+        EXPECT_EQ(F_REstoqueGeral, nullptr);   // released in both cases
+        EXPECT_EQ(library().openScreens(), 0);
+    }
+}
+
+TEST_F(LibraryTest, ModelessScreensStayUntilUnload)
+{
+    library().DBSync(handle());
+    library().serverClock = [] { return DateTime(1.0); };   // far off: not checked when modeless
+    library().Ex_F_REstoqueGeral(false);
+    library().Ex_F_REstoqueGeral(false);
+    EXPECT_EQ(library().openScreens(), 2);
+    EXPECT_TRUE(messages->boxes.empty());
+    ASSERT_NE(F_REstoqueGeral, nullptr);
+    EXPECT_EQ(F_REstoqueGeral->windowTitle(), "EST03 - Estoque Físico de Produto Acabado");
+    library().LibExit();
+    EXPECT_EQ(library().openScreens(), 2);
+    library().unload();
+    EXPECT_EQ(library().openScreens(), 0);
+}
+
+TEST_F(LibraryTest, ExportsAfterLibExitReportAClearError)
+{
+    library().LibExit();
+    ui::guarded([&] { library().Ex_F_REstoqueGeral(false); });
+    ASSERT_EQ(messages->boxes.size(), 1u);
+    EXPECT_TRUE(messages->boxes.front().text.contains("LibExit"));
+    EXPECT_EQ(library().openScreens(), 0);
+}
+
+TEST_F(LibraryTest, ScreenWithoutAnyConnectionReportsTheDatabaseError)
+{
+    ::setenv("EST03_SERVER_NAME", "", 1);
+    library().unload();
+    library().load();   // design-time parameters without a server
+    QTimer::singleShot(0, [] {
+        if (QWidget* w = QApplication::activeModalWidget())
+            w->close();   // had the screen been shown
+    });
+    ui::guarded([&] { library().Ex_F_REstoqueGeral(true); });
+    ASSERT_EQ(messages->boxes.size(), 1u);
+    EXPECT_TRUE(messages->boxes.front().text.contains("ORA-12154"));
+    EXPECT_EQ(F_REstoqueGeral, nullptr);
+}
+
+TEST_F(LibraryTest, ErrorsAfterDBSyncAreTranslatedByTheDatabase)
+{
+    library().DBSync(handle());
+    ui::guarded([] { throw DatabaseError("ORA-01722: invalid number ('x')", 1722); });
+    ASSERT_EQ(messages->boxes.size(), 1u);
+    EXPECT_EQ(messages->boxes.front().text, "Número inválido: um valor informado não é um número.");
+}
