@@ -115,7 +115,11 @@ void TDataModule_Library::Database1AfterConnect()
 
 void TDataModule_Library::DataModuleCreate()
 {
-    const QString path = localizerPath();
+    loadLocalizer(localizerPath());
+}
+
+void TDataModule_Library::loadLocalizer(const QString& path)
+{
     if (!QFileInfo::exists(path))
         return;
     try {
@@ -124,6 +128,7 @@ void TDataModule_Library::DataModuleCreate()
         cxLocalizer.setActive(true);
     } catch (const std::exception& e) {
         // The library's error dialog is not there yet: the plain box, and loading goes on.
+        cxLocalizer.setActive(false);
         ui::MessageService::error(QStringLiteral("Erro"), QString::fromUtf8(e.what()));
     }
 }

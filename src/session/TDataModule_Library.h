@@ -28,6 +28,10 @@ public:
     void Database1AfterConnect();
     // Loads the localiser file beside the host program, when there is one.
     void DataModuleCreate();
+    // Loads a localiser file and selects its language with index 1: a missing
+    // file is silent; one that cannot be read shows the plain error box and
+    // leaves the localiser inactive.
+    void loadLocalizer(const QString& path);
     void SetEmpresa(double empresa);
 
     // The connection parameters the module starts with.
