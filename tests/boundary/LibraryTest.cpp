@@ -127,6 +127,21 @@ TEST_F(LibraryTest, LanguageFallsBackToPortuguese)
     }
 }
 
+TEST_F(LibraryTest, DBSyncRebindsToAnotherHandleAndSetEmpresaSetsTheCompany)
+{
+    library().DBSync(handle());
+    Connection* other = Engine::instance().openConnection(params("oracle"));
+    library().DBSync(Engine::handleOf(other));
+    EXPECT_EQ(DataModule_Library->Database1.handle(), Engine::handleOf(other));
+    DataModule_Library->SetEmpresa(7);
+    EXPECT_EQ(value("SELECT KERVA.PKG_KERVA.GET_EMPRESA FROM DUAL", &DataModule_Library->Database1), "7");
+    // The first session keeps its own company.
+    EXPECT_EQ(value("SELECT NVL(KERVA.PKG_KERVA.GET_EMPRESA, 0) FROM DUAL"), "0");
+    library().LibExit();
+    EXPECT_TRUE(Engine::instance().isConnection(Engine::handleOf(other)));
+    Engine::instance().closeConnection(other);
+}
+
 TEST_F(LibraryTest, DBSyncRefusesAForeignHandle)
 {
     int notAConnection = 0;
