@@ -21,9 +21,7 @@ class AnyCatalog : public Catalog {
 public:
     const CatalogTable* table(const std::vector<std::string>& name) override
     {
-        m_table.backendName.clear();
-        for (const auto& p : name)
-            m_table.backendName += (m_table.backendName.empty() ? "" : ".") + p;
+        m_table.backendName = dottedName(name);
         m_table.columns = {{"ID", SqlType::Number}, {"A", SqlType::Number}, {"B", SqlType::Text},
                            {"C", SqlType::Date}};
         return &m_table;

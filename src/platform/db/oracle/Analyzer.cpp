@@ -20,12 +20,6 @@ std::string lastPart(const std::vector<std::string>& parts)
     return parts.empty() ? std::string() : parts.back();
 }
 
-// The name a table is referred to by in its query block.
-std::string exposedName(const TableRef& t)
-{
-    return t.alias.empty() ? lastPart(t.name) : t.alias;
-}
-
 const std::set<std::string>& textFunctions()
 {
     static const std::set<std::string> names = {"TO_CHAR", "UPPER", "LOWER", "TRIM", "LTRIM", "RTRIM", "SUBSTR",
@@ -70,20 +64,30 @@ void Analyzer::analyze(Statement& stmt)
     }
 }
 
-std::vector<SqlType> Analyzer::resultTypes(const SelectStmt& select)
+std::vector<std::pair<std::string, SqlType>> Analyzer::resultColumns(const SelectStmt& select)
 {
-    std::vector<SqlType> types;
+    std::vector<std::pair<std::string, SqlType>> columns;
     const SelectCore& core = select.cores.front();
     for (const SelectItem& item : core.items) {
         if (item.expr->kind == Expr::Kind::Star) {
             for (const TableRef& t : core.from)
-                if (item.expr->parts.empty() || exposedName(t) == lastPart(item.expr->parts))
-                    for (const auto& c : t.columns)
-                        types.push_back(c.second);
-        } else {
-            types.push_back(item.expr->type);
+                if (item.expr->parts.empty() || t.exposedName() == lastPart(item.expr->parts))
+                    columns.insert(columns.end(), t.columns.begin(), t.columns.end());
+            continue;
         }
+        std::string name = item.alias;
+        if (name.empty() && item.expr->kind == Expr::Kind::Column)
+            name = lastPart(item.expr->parts);
+        columns.emplace_back(name, item.expr->type);
     }
+    return columns;
+}
+
+std::vector<SqlType> Analyzer::resultTypes(const SelectStmt& select)
+{
+    std::vector<SqlType> types;
+    for (const auto& c : resultColumns(select))
+        types.push_back(c.second);
     return types;
 }
 
@@ -91,22 +95,7 @@ void Analyzer::resolveTable(TableRef& ref, const Scope* parent)
 {
     if (ref.subquery) {
         analyzeSelect(*ref.subquery, parent);
-        const SelectCore& first = ref.subquery->cores.front();
-        const std::vector<SqlType> types = resultTypes(*ref.subquery);
-        size_t k = 0;
-        for (const SelectItem& item : first.items) {
-            if (item.expr->kind == Expr::Kind::Star) {
-                for (const TableRef& t : first.from)
-                    if (item.expr->parts.empty() || exposedName(t) == lastPart(item.expr->parts))
-                        for (const auto& c : t.columns)
-                            ref.columns.emplace_back(c.first, types[k++]);
-                continue;
-            }
-            std::string name = item.alias;
-            if (name.empty() && item.expr->kind == Expr::Kind::Column)
-                name = lastPart(item.expr->parts);
-            ref.columns.emplace_back(name, types[k++]);
-        }
+        ref.columns = resultColumns(*ref.subquery);
         return;
     }
     if (ref.name.size() == 1 && ref.name[0] == "DUAL") {
@@ -116,10 +105,7 @@ void Analyzer::resolveTable(TableRef& ref, const Scope* parent)
     }
     const CatalogTable* table = m_catalog.table(ref.name);
     if (!table) {
-        std::string full;
-        for (const auto& p : ref.name)
-            full += (full.empty() ? "" : ".") + p;
-        throw SyntaxError("ORA-00942: table or view does not exist: " + full, ref.pos);
+        throw SyntaxError("ORA-00942: table or view does not exist: " + dottedName(ref.name), ref.pos);
     }
     ref.resolvedName = table->backendName;
     for (const CatalogColumn& c : table->columns)
@@ -171,7 +157,7 @@ Analyzer::Resolved Analyzer::resolveColumn(const std::vector<std::string>& parts
     const std::string column = parts.back();
     for (const Scope* s = &scope; s; s = s->parent) {
         for (TableRef* t : s->tables) {
-            if (parts.size() == 2 && exposedName(*t) != parts[0])
+            if (parts.size() == 2 && t->exposedName() != parts[0])
                 continue;
             if (parts.size() == 3 && !(t->alias.empty() && t->name.size() == 2 && t->name[0] == parts[0]
                                        && t->name[1] == parts[1]))
@@ -213,12 +199,8 @@ SqlType Analyzer::analyzeColumn(ExprPtr& e, const Scope& scope)
             return f->returnType;
         }
     }
-    if (r.table) {
-        std::string name;
-        for (const auto& p : e->parts)
-            name += (name.empty() ? "" : ".") + p;
-        throw SyntaxError("ORA-00904: invalid identifier " + name, e->pos);
-    }
+    if (r.table)
+        throw SyntaxError("ORA-00904: invalid identifier " + dottedName(e->parts), e->pos);
     // Left to the backend: a result-column alias in ORDER BY, or an error it reports.
     return SqlType::Unknown;
 }
@@ -339,10 +321,7 @@ SqlType Analyzer::analyzeFunction(Expr& e, const Scope& scope)
         e.resolvedName = f->backendName;
         return f->returnType;
     }
-    std::string full;
-    for (const auto& p : e.parts)
-        full += (full.empty() ? "" : ".") + p;
-    throw SyntaxError("unsupported function " + full, e.pos);
+    throw SyntaxError("unsupported function " + dottedName(e.parts), e.pos);
 }
 
 SqlType Analyzer::analyzeExpr(ExprPtr& e, const Scope& scope)
@@ -483,12 +462,9 @@ void Analyzer::analyzeCall(Statement& stmt)
     for (ExprPtr& a : stmt.call->args)
         analyzeExpr(a, none);
     const CatalogFunction* f = m_catalog.function(stmt.call->parts);
-    if (!f) {
-        std::string full;
-        for (const auto& p : stmt.call->parts)
-            full += (full.empty() ? "" : ".") + p;
-        throw SyntaxError("PLS-00201: identifier '" + full + "' must be declared", stmt.call->pos);
-    }
+    if (!f)
+        throw SyntaxError("PLS-00201: identifier '" + dottedName(stmt.call->parts) + "' must be declared",
+                          stmt.call->pos);
     stmt.call->resolvedName = f->backendName;
 }
 

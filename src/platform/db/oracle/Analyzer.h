@@ -19,7 +19,8 @@ public:
 
     void analyze(Statement& stmt);
 
-    // Types of the result columns of an analyzed query.
+    // Names (empty for unnamed expressions) and types of the result columns of an analyzed query.
+    static std::vector<std::pair<std::string, SqlType>> resultColumns(const SelectStmt& select);
     static std::vector<SqlType> resultTypes(const SelectStmt& select);
 
 private:

@@ -8,6 +8,15 @@
 
 namespace est03::db::oracle {
 
+// A qualified name as written: its parts joined by dots.
+inline std::string dottedName(const std::vector<std::string>& parts)
+{
+    std::string out;
+    for (const std::string& p : parts)
+        out += (out.empty() ? "" : ".") + p;
+    return out;
+}
+
 // The value types the analyzer tells apart.
 enum class SqlType { Unknown, Number, Text, Date };
 
@@ -74,6 +83,9 @@ struct TableRef {
     std::unique_ptr<SelectStmt> subquery;   // an inline view, or null
     std::string alias;
     SourcePos pos;
+
+    // The name the table goes by in its query block: its alias, else its own name.
+    std::string exposedName() const { return alias.empty() ? (name.empty() ? std::string() : name.back()) : alias; }
 
     // How the table joins the ones before it: listed after a comma, or by
     // [INNER] JOIN / LEFT JOIN with its ON conditions (the analyzer turns "(+)"

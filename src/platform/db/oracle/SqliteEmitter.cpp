@@ -30,11 +30,6 @@ std::string quoteText(const std::string& text)
     return out + "'";
 }
 
-std::string exposedName(const TableRef& t)
-{
-    return t.alias.empty() ? (t.name.empty() ? std::string() : t.name.back()) : t.alias;
-}
-
 // Host functions written as SQLite functions of the same arguments.
 const std::map<std::string, std::string>& directFunctions()
 {
@@ -114,7 +109,7 @@ void SqliteEmitter::emitInto(const Statement& stmt, std::vector<std::string>& ou
         return;
     }
     case Statement::Kind::Update: {
-        std::string s = "UPDATE " + quoteName(stmt.table.resolvedName) + " AS " + quoteName(exposedName(stmt.table))
+        std::string s = "UPDATE " + quoteName(stmt.table.resolvedName) + " AS " + quoteName(stmt.table.exposedName())
             + " SET ";
         for (size_t i = 0; i < stmt.setColumns.size(); ++i)
             s += (i ? ", " : "") + quoteName(stmt.setColumns[i]) + " = " + expr(*stmt.values[i]);
@@ -125,7 +120,7 @@ void SqliteEmitter::emitInto(const Statement& stmt, std::vector<std::string>& ou
     }
     case Statement::Kind::Delete: {
         std::string s = "DELETE FROM " + quoteName(stmt.table.resolvedName) + " AS "
-            + quoteName(exposedName(stmt.table));
+            + quoteName(stmt.table.exposedName());
         if (stmt.where)
             s += " WHERE " + expr(*stmt.where);
         out.push_back(s);
@@ -227,7 +222,7 @@ std::string SqliteEmitter::tableRef(const TableRef& t) const
         out = "(SELECT 'X' AS \"DUMMY\")";
     else
         out = quoteName(t.resolvedName);
-    const std::string name = exposedName(t);
+    const std::string name = t.exposedName();
     if (!name.empty())
         out += " AS " + quoteName(name);
     return out;

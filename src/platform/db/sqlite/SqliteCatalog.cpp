@@ -9,14 +9,6 @@ namespace est03::db {
 
 namespace {
 
-std::string joined(const std::vector<std::string>& parts)
-{
-    std::string out;
-    for (const auto& p : parts)
-        out += (out.empty() ? "" : ".") + p;
-    return out;
-}
-
 oracle::SqlType typeOfDeclaration(const std::string& declared)
 {
     const std::string t = upperName(declared);
@@ -49,7 +41,7 @@ void SqliteCatalog::dropIfSchemaChanged()
 const oracle::CatalogTable* SqliteCatalog::table(const std::vector<std::string>& name)
 {
     dropIfSchemaChanged();
-    const std::string key = joined(name);
+    const std::string key = oracle::dottedName(name);
     auto it = m_tables.find(key);
     if (it == m_tables.end()) {
         std::optional<oracle::CatalogTable> found;
@@ -76,7 +68,7 @@ const oracle::CatalogTable* SqliteCatalog::table(const std::vector<std::string>&
 
 const oracle::CatalogFunction* SqliteCatalog::function(const std::vector<std::string>& name)
 {
-    return m_connection.function(joined(name));
+    return m_connection.function(oracle::dottedName(name));
 }
 
 } // namespace est03::db
