@@ -1,0 +1,295 @@
+#include "platform/report/Paginator.h"
+
+#include "platform/report/DataPipeline.h"
+#include "platform/variant/Conversions.h"
+#include "platform/variant/DisplayFormat.h"
+
+namespace est03::report {
+
+namespace {
+
+constexpr int kAlignLeftVCenter = 0x0001 | 0x0080;
+
+template <typename F>
+void forEachBand(ReportDefinition& r, F f)
+{
+    f(r.pageHeader);
+    f(r.pageFooter);
+    for (Group& g : r.groups) {
+        f(g.header);
+        f(g.footer);
+    }
+    f(r.detail);
+    f(r.summary);
+}
+
+} // namespace
+
+Component* Band::find(const QString& componentName)
+{
+    for (Component& c : components)
+        if (c.name == componentName)
+            return &c;
+    return nullptr;
+}
+
+Paginator::Paginator(ReportDefinition& report, const FormatSettings& format, DateTime printTime)
+    : m_report(report), m_format(format), m_printTime(printTime)
+{
+    forEachBand(m_report, [this](Band& b) {
+        for (const Component& c : b.components)
+            if (c.kind == Component::Kind::Calc)
+                m_calcs.push_back(&c);
+    });
+}
+
+double Paginator::bottomLimit() const
+{
+    const PageSetup& p = m_report.page;
+    const double footer = m_report.pageFooter.visible ? m_report.pageFooter.height : 0;
+    return p.pageSize().height() - p.marginBottom - footer;
+}
+
+void Paginator::newPage()
+{
+    if (m_pageOpen)
+        closePage();
+    Page page;
+    page.absoluteNumber = static_cast<int>(m_model.pages.size()) + 1;
+    page.number = ++m_pageNumber;
+    m_model.pages.push_back(std::move(page));
+    m_pageOpen = true;
+    m_y = m_report.page.marginTop;
+    placeBand(m_report.pageHeader, true);
+}
+
+void Paginator::closePage()
+{
+    Band& footer = m_report.pageFooter;
+    m_y = bottomLimit();
+    if (footer.beforePrint)
+        footer.beforePrint(footer);
+    if (footer.visible) {
+        for (const Component& c : footer.components)
+            if (c.visible)
+                put(c, m_report.page.marginLeft + c.rect.x(), m_y + c.rect.y());
+    }
+    m_pageOpen = false;
+}
+
+void Paginator::placeBand(Band& band, bool forceOnPage)
+{
+    if (band.beforePrint)
+        band.beforePrint(band);
+    if (!band.visible)
+        return;
+    if (!m_pageOpen || (!forceOnPage && m_y + band.height > bottomLimit() + 1e-9))
+        newPage();
+    for (const Component& c : band.components)
+        if (c.visible)
+            put(c, m_report.page.marginLeft + c.rect.x(), m_y + c.rect.y());
+    m_y += band.height;
+}
+
+Variant Paginator::fieldValue(const QString& field) const
+{
+    if (m_inFooter) {
+        const auto it = m_lastRow.find(field.toUpper());
+        return it == m_lastRow.end() ? Variant::null() : it->second;
+    }
+    return m_report.pipeline->value(field);
+}
+
+void Paginator::put(const Component& c, double x, double y)
+{
+    Primitive p;
+    p.rect = QRectF(x, y, c.rect.width(), c.rect.height());
+    p.font = c.font;
+    p.alignment = c.alignment ? c.alignment : kAlignLeftVCenter;
+    p.color = c.color;
+    p.fill = c.fill;
+    p.lineWidth = c.lineWidth;
+    Page& page = m_model.pages.back();
+    switch (c.kind) {
+    case Component::Kind::Label:
+        p.text = c.text;
+        break;
+    case Component::Kind::DataText:
+        p.text = QString::fromStdString(formatValue(c.displayFormat.toStdString(), fieldValue(c.field), m_format));
+        break;
+    case Component::Kind::Line:
+        p.kind = Primitive::Kind::Line;
+        break;
+    case Component::Kind::Shape:
+        p.kind = Primitive::Kind::Rect;
+        break;
+    case Component::Kind::Calc: {
+        const double total = m_totals[&c];
+        p.text = QString::fromStdString(c.displayFormat.isEmpty() ? floatToStr(total, m_format)
+                                                                  : formatFloat(c.displayFormat.toStdString(), total,
+                                                                                m_format));
+        break;
+    }
+    case Component::Kind::SystemValue:
+        switch (c.system) {
+        case Component::System::PageNumber:
+            p.text = QString::number(page.number);
+            break;
+        case Component::System::PrintDateTime:
+            p.text = QString::fromStdString(formatDateTime("dd/mm/yyyy hh:nn", m_printTime, m_format));
+            break;
+        case Component::System::PageCount:
+        case Component::System::PageNofM:
+            // Known only when the last page of its numbering is laid out.
+            m_deferred.push_back({m_model.pages.size() - 1, page.items.size(), &c});
+            break;
+        }
+        break;
+    }
+    page.items.push_back(std::move(p));
+}
+
+std::vector<QString> Paginator::groupValues() const
+{
+    std::vector<QString> values;
+    for (const Group& g : m_report.groups)
+        values.push_back(QString::fromStdString(m_report.pipeline->value(g.field).toString(m_format)));
+    return values;
+}
+
+void Paginator::startGroup(size_t level)
+{
+    Group& g = m_report.groups[level];
+    for (const Component* c : m_calcs)
+        if (c->resetGroup >= static_cast<int>(level))
+            m_totals[c] = 0;
+    const bool pageHasContent =
+        m_pageOpen && !m_model.pages.back().items.empty()
+        && m_y > m_report.page.marginTop + (m_report.pageHeader.visible ? m_report.pageHeader.height : 0) + 1e-9;
+    if ((g.newPage || g.resetPageNumber) && pageHasContent)
+        newPage();
+    if (g.resetPageNumber) {
+        if (!m_pageOpen)
+            newPage();
+        m_model.pages.back().number = 1;
+        m_pageNumber = 1;
+        if (m_sectionStarts.back() != m_model.pages.size() - 1)
+            m_sectionStarts.push_back(m_model.pages.size() - 1);
+    }
+    // Keep the header with the group's first row.
+    if (g.keepTogether && m_pageOpen && m_y + g.header.height + m_report.detail.height > bottomLimit() + 1e-9)
+        newPage();
+    if (!m_pageOpen)
+        newPage();
+    placeBand(g.header);
+    const QString outline = g.outlineField.isEmpty() ? g.field : g.outlineField;
+    m_model.outline.push_back({static_cast<int>(level),
+                               QString::fromStdString(m_report.pipeline->value(outline).toString(m_format)),
+                               static_cast<int>(m_model.pages.size())});
+}
+
+void Paginator::endGroup(size_t level)
+{
+    m_inFooter = true;
+    placeBand(m_report.groups[level].footer);
+    m_inFooter = false;
+}
+
+void Paginator::accumulate()
+{
+    for (const Component* c : m_calcs) {
+        if (c->calc == Component::CalcKind::Count) {
+            m_totals[c] += 1;
+        } else {
+            const Variant v = m_report.pipeline->value(c->field);
+            if (!v.isEmptyOrNull())
+                m_totals[c] += v.toDouble(m_format);
+        }
+    }
+}
+
+void Paginator::snapshotRow()
+{
+    m_lastRow.clear();
+    auto keep = [this](const Band& b) {
+        for (const Component& c : b.components)
+            if (c.kind == Component::Kind::DataText)
+                m_lastRow[c.field.toUpper()] = m_report.pipeline->value(c.field);
+    };
+    for (const Group& g : m_report.groups)
+        keep(g.footer);
+    keep(m_report.summary);
+}
+
+PageModel Paginator::run(const Progress& progress)
+{
+    m_model = PageModel();
+    m_model.pageSize = m_report.page.pageSize();
+    m_sectionStarts = {0};
+    m_pageNumber = 0;
+    for (const Component* c : m_calcs)
+        m_totals[c] = 0;
+
+    DataPipeline& data = *m_report.pipeline;
+    data.first();
+    std::vector<QString> previous;
+    bool firstRow = true;
+    size_t lastReported = 0;
+    while (!data.eof()) {
+        const std::vector<QString> values = groupValues();
+        size_t changed = values.size();
+        for (size_t i = 0; i < values.size(); ++i)
+            if (firstRow || values[i] != previous[i]) {
+                changed = i;
+                break;
+            }
+        if (!firstRow)
+            for (size_t level = values.size(); level-- > changed;)
+                endGroup(level);
+        for (size_t level = changed; level < values.size(); ++level)
+            startGroup(level);
+        accumulate();
+        placeBand(m_report.detail);
+        snapshotRow();
+        previous = values;
+        firstRow = false;
+        if (progress && m_model.pages.size() != lastReported) {
+            lastReported = m_model.pages.size();
+            if (!progress(static_cast<int>(lastReported)))
+                throw GenerationCancelled();
+        }
+        data.next();
+    }
+    if (!firstRow)
+        for (size_t level = m_report.groups.size(); level-- > 0;)
+            endGroup(level);
+    m_inFooter = true;
+    placeBand(m_report.summary);
+    m_inFooter = false;
+    if (!m_pageOpen)
+        newPage();
+    closePage();
+    fillDeferred();
+    return std::move(m_model);
+}
+
+void Paginator::fillDeferred()
+{
+    // Each numbering section runs from its start to the next one.
+    std::vector<int> sectionPages(m_model.pages.size(), 0);
+    for (size_t s = 0; s < m_sectionStarts.size(); ++s) {
+        const size_t from = m_sectionStarts[s];
+        const size_t to = s + 1 < m_sectionStarts.size() ? m_sectionStarts[s + 1] : m_model.pages.size();
+        for (size_t p = from; p < to; ++p)
+            sectionPages[p] = static_cast<int>(to - from);
+    }
+    for (const Deferred& d : m_deferred) {
+        Page& page = m_model.pages[d.page];
+        const QString count = QString::number(sectionPages[d.page]);
+        page.items[d.item].text = d.component->system == Component::System::PageCount
+            ? count
+            : d.component->text.arg(page.number).arg(count);
+    }
+}
+
+} // namespace est03::report

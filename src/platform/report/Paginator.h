@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <map>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/report/PageModel.h"
+#include "platform/report/ReportDefinition.h"
+#include "platform/variant/DateTime.h"
+#include "platform/variant/FormatSettings.h"
+#include "platform/variant/Variant.h"
+
+namespace est03::report {
+
+// Generation stopped by the user.
+class GenerationCancelled : public std::runtime_error {
+public:
+    GenerationCancelled() : std::runtime_error("Geração do relatório cancelada.") {}
+};
+
+// Lays a report's bands out over its pipeline's rows into pages: page header
+// and footer on every page, group headers and footers where a group's field
+// changes, the detail band per row, the summary at the end. Page counts are
+// filled in after the last page.
+class Paginator {
+public:
+    // progress(pages so far) is asked now and then; false cancels.
+    using Progress = std::function<bool(int pages)>;
+
+    Paginator(ReportDefinition& report, const FormatSettings& format, DateTime printTime);
+    PageModel run(const Progress& progress = {});
+
+private:
+    struct Deferred {
+        size_t page, item;
+        const Component* component;
+    };
+
+    void newPage();
+    void closePage();
+    double bottomLimit() const;
+    void placeBand(Band& band, bool forceOnPage = false);
+    void put(const Component& c, double x, double y);
+    Variant fieldValue(const QString& field) const;
+    void startGroup(size_t level);
+    void endGroup(size_t level);
+    void accumulate();
+    void snapshotRow();
+    std::vector<QString> groupValues() const;
+    void fillDeferred();
+
+    ReportDefinition& m_report;
+    FormatSettings m_format;
+    DateTime m_printTime;
+    PageModel m_model;
+    bool m_pageOpen = false;
+    bool m_inFooter = false;      // laying out group footers or the summary: values of the last row
+    double m_y = 0;
+    int m_pageNumber = 0;
+    std::vector<size_t> m_sectionStarts;   // absolute page indexes where numbering restarts
+    std::vector<Deferred> m_deferred;
+    std::map<const Component*, double> m_totals;
+    std::map<QString, Variant> m_lastRow;
+    std::vector<const Component*> m_calcs;
+};
+
+} // namespace est03::report

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QRectF>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/report/PageModel.h"
+
+namespace est03::report {
+
+class DataPipeline;
+
+// A printable element of a band, positioned in millimetres from the band's top-left corner.
+struct Component {
+    enum class Kind {
+        Label,        // fixed text
+        DataText,     // a field of the pipeline's current row, with a display format
+        Line,         // a line along the rectangle's top edge (or left edge when taller than wide)
+        Shape,        // a rectangle, optionally filled
+        SystemValue,  // page number, page count, "page N of M", print date-time
+        Calc,         // a running sum or count of a field
+    };
+    enum class System { PageNumber, PageCount, PageNofM, PrintDateTime };
+    enum class CalcKind { Sum, Count };
+
+    Kind kind = Kind::Label;
+    QString name;
+    QRectF rect;                  // mm within the band
+    QString text;                 // Label; the pattern of PageNofM ("Página %1 de %2")
+    QString field;                // DataText, Calc
+    QString displayFormat;        // DataText, Calc
+    FontSpec font;
+    int alignment = 0x0001;       // Qt::AlignLeft
+    QColor color = Qt::black;
+    QColor fill = Qt::transparent;
+    double lineWidth = 0.2;
+    bool visible = true;
+    System system = System::PageNumber;
+    CalcKind calc = CalcKind::Sum;
+    int resetGroup = -1;          // Calc: the group level whose header resets it; -1 the whole report
+};
+
+// A horizontal strip of the report printed as a whole.
+struct Band {
+    QString name;
+    double height = 0;            // mm
+    bool visible = true;
+    std::vector<Component> components;
+    // Runs right before the band is laid out for the current row; it may set
+    // captions, visibility, positions, and reopen detail queries.
+    std::function<void(Band&)> beforePrint;
+
+    Component* find(const QString& componentName);
+};
+
+// A grouping level: breaks when its field's value changes.
+struct Group {
+    QString field;
+    Band header;
+    Band footer;
+    bool newPage = false;          // each new value starts a page
+    bool keepTogether = false;     // move the whole group to a new page when it does not fit
+    bool resetPageNumber = false;  // page numbers restart at each new value
+    QString outlineField;          // the text of the group's outline node (default: field)
+};
+
+struct PageSetup {
+    QSizeF paper = QSizeF(210, 297);   // mm, portrait
+    bool landscape = false;
+    double marginLeft = 10, marginTop = 10, marginRight = 10, marginBottom = 10;
+
+    QSizeF pageSize() const { return landscape ? paper.transposed() : paper; }
+    static QSizeF a4() { return {210, 297}; }
+    static QSizeF letter() { return {215.9, 279.4}; }
+};
+
+struct ReportDefinition {
+    QString title;
+    PageSetup page;
+    Band pageHeader;
+    Band pageFooter;
+    std::vector<Group> groups;     // outermost first
+    Band detail;
+    Band summary;
+    DataPipeline* pipeline = nullptr;
+};
+
+} // namespace est03::report

@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include "platform/report/Paginator.h"
+#include "support/TablePipeline.h"
+
+using namespace est03;
+using namespace est03::report;
+
+namespace {
+
+Component text(const QString& name, double x, double y, double w, const QString& field = {},
+               const QString& format = {})
+{
+    Component c;
+    c.kind = field.isEmpty() ? Component::Kind::Label : Component::Kind::DataText;
+    c.name = name;
+    c.text = name;
+    c.field = field;
+    c.displayFormat = format;
+    c.rect = QRectF(x, y, w, 4);
+    return c;
+}
+
+Component calc(const QString& name, const QString& field, int resetGroup, Component::CalcKind kind,
+               const QString& format)
+{
+    Component c;
+    c.kind = Component::Kind::Calc;
+    c.name = name;
+    c.field = field;
+    c.resetGroup = resetGroup;
+    c.calc = kind;
+    c.displayFormat = format;
+    c.rect = QRectF(100, 0, 30, 4);
+    return c;
+}
+
+Component system(const QString& name, Component::System s, const QString& pattern = {})
+{
+    Component c;
+    c.kind = Component::Kind::SystemValue;
+    c.name = name;
+    c.system = s;
+    c.text = pattern;
+    c.rect = QRectF(150, 0, 40, 4);
+    return c;
+}
+
+// Weights of boxes of two product lines.
+std::vector<test::TablePipeline::Row> rows(int perLine)
+{
+    std::vector<test::TablePipeline::Row> out;
+    for (const char* line : {"BOVINOS", "MIÚDOS"})
+        for (int i = 1; i <= perLine; ++i)
+            out.push_back({{"LINHA", Variant::string(line)},
+                           {"CAIXA", Variant::integer(i)},
+                           {"PESO", Variant::real(1000.5 + i)}});
+    return out;
+}
+
+struct Fixture {
+    test::TablePipeline data;
+    ReportDefinition report;
+
+    explicit Fixture(int perLine) : data(rows(perLine))
+    {
+        report.pipeline = &data;
+        report.page.marginTop = report.page.marginBottom = 10;
+        report.pageHeader.height = 10;
+        report.pageHeader.components = {text("Estoque", 0, 0, 50),
+                                        system("pagina", Component::System::PageNofM, "Página %1 de %2")};
+        report.pageFooter.height = 8;
+        report.pageFooter.components = {system("impresso", Component::System::PrintDateTime)};
+        Group g;
+        g.field = "LINHA";
+        g.header.height = 6;
+        g.header.components = {text("linha", 0, 0, 60, "LINHA")};
+        g.footer.height = 6;
+        g.footer.components = {text("Total da linha", 0, 0, 40), text("linha_rodape", 40, 0, 40, "LINHA"),
+                               calc("peso_linha", "PESO", 0, Component::CalcKind::Sum, "#,0.000;-#,0.000"),
+                               calc("caixas_linha", "CAIXA", 0, Component::CalcKind::Count, "#,0;-#,0")};
+        report.groups.push_back(std::move(g));
+        report.detail.height = 5;
+        report.detail.components = {text("caixa", 0, 0, 20, "CAIXA", "#,0;-#,0"),
+                                    text("peso", 100, 0, 30, "PESO", "#,0.000;-#,0.000")};
+        report.summary.height = 6;
+        report.summary.components = {text("Total geral", 0, 0, 40),
+                                     calc("peso_total", "PESO", -1, Component::CalcKind::Sum, "#,0.000;-#,0.000")};
+    }
+
+    PageModel run()
+    {
+        Paginator p(report, FormatSettings::forLocale("pt_BR"), DateTime(46006.75));
+        return p.run();
+    }
+};
+
+// The texts of a page, in the order they were laid out.
+std::vector<QString> texts(const Page& page)
+{
+    std::vector<QString> out;
+    for (const Primitive& p : page.items)
+        if (p.kind == Primitive::Kind::Text)
+            out.push_back(p.text);
+    return out;
+}
+
+bool has(const Page& page, const QString& t)
+{
+    const auto all = texts(page);
+    return std::find(all.begin(), all.end(), t) != all.end();
+}
+
+const Primitive* find(const Page& page, const QString& t)
+{
+    for (const Primitive& p : page.items)
+        if (p.text == t)
+            return &p;
+    return nullptr;
+}
+
+} // namespace
+
+TEST(Paginator, GroupBreaksTotalsAndSummaryOnOnePage)
+{
+    Fixture f(3);
+    const PageModel m = f.run();
+    ASSERT_EQ(m.pages.size(), 1u);
+    const std::vector<QString> expected = {
+        "Estoque", "Página 1 de 1", "BOVINOS", "1", "1.001,500", "2", "1.002,500", "3", "1.003,500",
+        "Total da linha", "BOVINOS", "3.007,500", "3", "MIÚDOS", "1", "1.001,500", "2", "1.002,500", "3",
+        "1.003,500", "Total da linha", "MIÚDOS", "3.007,500", "3", "Total geral", "6.015,000", "15/12/2025 18:00"};
+    EXPECT_EQ(texts(m.pages[0]), expected);
+    // Bands stack from the top margin: header 10 mm, group header 6 mm, then the first row.
+    EXPECT_DOUBLE_EQ(find(m.pages[0], "1")->rect.y(), 10 + 10 + 6);
+    // The footer sits at the bottom of the page.
+    EXPECT_DOUBLE_EQ(find(m.pages[0], "15/12/2025 18:00")->rect.y(), 297 - 10 - 8);
+    ASSERT_EQ(m.outline.size(), 2u);
+    EXPECT_EQ(m.outline[1].text, "MIÚDOS");
+}
+
+TEST(Paginator, LongListingsBreakPagesAndCountThem)
+{
+    Fixture f(60);   // 120 rows of 5 mm on pages with room for about 50
+    const PageModel m = f.run();
+    ASSERT_GE(m.pages.size(), 3u);
+    const QString last = QString::number(m.pages.size());
+    for (const Page& p : m.pages) {
+        EXPECT_TRUE(has(p, QStringLiteral("Página %1 de %2").arg(p.number).arg(last)));
+        EXPECT_TRUE(has(p, QStringLiteral("15/12/2025 18:00")));
+        for (const Primitive& item : p.items)
+            EXPECT_LE(item.rect.bottom(), 297 - 10 + 1e-9);   // nothing below the bottom margin
+    }
+    EXPECT_TRUE(has(m.pages.back(), QStringLiteral("Total geral")));
+    // Two lines of 60 boxes weighing 1000,5 + i kg.
+    EXPECT_TRUE(has(m.pages.back(), QStringLiteral("123.720,000")));
+}
+
+TEST(Paginator, NewPageAndPageNumberRestartPerGroup)
+{
+    Fixture f(60);
+    f.report.groups[0].newPage = true;
+    f.report.groups[0].resetPageNumber = true;
+    const PageModel m = f.run();
+    // Each line starts on its own page, numbered from 1, "de" counting its own pages.
+    ASSERT_EQ(m.outline.size(), 2u);
+    const Page& second = m.pages[static_cast<size_t>(m.outline[1].page - 1)];
+    EXPECT_EQ(second.number, 1);
+    EXPECT_TRUE(has(second, QStringLiteral("MIÚDOS")));
+    const int linePages = m.outline[1].page - 1;
+    EXPECT_TRUE(has(m.pages[0], QStringLiteral("Página 1 de %1").arg(linePages)));
+    EXPECT_TRUE(has(m.pages.back(),
+                    QStringLiteral("Página %1 de %1").arg(static_cast<int>(m.pages.size()) - linePages)));
+}
+
+TEST(Paginator, BeforePrintSetsCaptionsAndVisibility)
+{
+    Fixture f(2);
+    int calls = 0;
+    f.report.detail.beforePrint = [&](Band& band) {
+        ++calls;
+        band.find("peso")->visible = f.data.value("CAIXA").toInt64() != 2;
+    };
+    f.report.summary.beforePrint = [](Band& band) { band.find("Total geral")->text = "Soma"; };
+    const PageModel m = f.run();
+    EXPECT_EQ(calls, 4);
+    EXPECT_FALSE(has(m.pages[0], QStringLiteral("1.002,500")));
+    EXPECT_TRUE(has(m.pages[0], QStringLiteral("Soma")));
+}
+
+TEST(Paginator, KeepsAGroupHeaderWithItsFirstRow)
+{
+    Fixture f(46);
+    f.report.groups[0].keepTogether = true;
+    const PageModel m = f.run();
+    // No page ends with a group header alone.
+    for (const Page& p : m.pages) {
+        const auto all = texts(p);
+        const auto footerText = std::find(all.begin(), all.end(), QStringLiteral("15/12/2025 18:00"));
+        ASSERT_NE(footerText, all.begin());
+        EXPECT_NE(*(footerText - 1), QStringLiteral("MIÚDOS"));
+    }
+}
+
+TEST(Paginator, EmptyDataGivesOnePageWithTheFrame)
+{
+    Fixture f(0);
+    const PageModel m = f.run();
+    ASSERT_EQ(m.pages.size(), 1u);
+    EXPECT_TRUE(has(m.pages[0], QStringLiteral("Total geral")));
+    EXPECT_TRUE(has(m.pages[0], QStringLiteral("0,000")));
+}
+
+TEST(Paginator, CancelledGenerationStops)
+{
+    Fixture f(200);
+    Paginator p(f.report, FormatSettings::forLocale("pt_BR"), DateTime(46006.75));
+    EXPECT_THROW(p.run([](int pages) { return pages < 2; }), GenerationCancelled);
+}
