@@ -16,6 +16,14 @@ QFont PageRenderer::fontFor(const FontSpec& spec)
     return font;
 }
 
+QFont PageRenderer::deviceFont(const FontSpec& spec, double dotsPerMm)
+{
+    QFont font = fontFor(spec);
+    // Points are 1/72 inch: in device pixels, at 25.4 mm per inch.
+    font.setPixelSize(std::max(1, qRound(spec.pointSize / 72.0 * 25.4 * dotsPerMm)));
+    return font;
+}
+
 void PageRenderer::paint(QPainter& painter, const Page& page, double dotsPerMm)
 {
     auto toDevice = [dotsPerMm](const QRectF& mm) {
@@ -28,10 +36,7 @@ void PageRenderer::paint(QPainter& painter, const Page& page, double dotsPerMm)
             if (p.fill.alpha() > 0)
                 painter.fillRect(r, p.fill);
             painter.setPen(p.color);
-            QFont font = fontFor(p.font);
-            // Points are 1/72 inch: in device pixels, at 25.4 mm per inch.
-            font.setPixelSize(std::max(1, qRound(p.font.pointSize / 72.0 * 25.4 * dotsPerMm)));
-            painter.setFont(font);
+            painter.setFont(deviceFont(p.font, dotsPerMm));
             painter.drawText(r, p.alignment, p.text);
             break;
         }

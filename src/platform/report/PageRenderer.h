@@ -16,6 +16,8 @@ public:
     // The font a FontSpec stands for: Arial is drawn with the metric-compatible
     // Liberation Sans.
     static QFont fontFor(const FontSpec& spec);
+    // That font sized in device pixels for a drawing of `dotsPerMm`.
+    static QFont deviceFont(const FontSpec& spec, double dotsPerMm);
 };
 
 } // namespace est03::report

@@ -1,6 +1,7 @@
 #include "platform/report/Paginator.h"
 
 #include "platform/report/DataPipeline.h"
+#include "platform/report/TextMeasurer.h"
 #include "platform/variant/Conversions.h"
 #include "platform/variant/DisplayFormat.h"
 
@@ -8,7 +9,7 @@ namespace est03::report {
 
 namespace {
 
-constexpr int kAlignLeftVCenter = 0x0001 | 0x0080;
+constexpr int kAlignLeftVCenter = Qt::AlignLeft | Qt::AlignVCenter;
 
 template <typename F>
 void forEachBand(ReportDefinition& r, F f)
@@ -77,18 +78,37 @@ void Paginator::closePage()
     m_pageOpen = false;
 }
 
+double Paginator::bandHeight(const Band& band) const
+{
+    double height = band.height;
+    for (const Component& c : band.components)
+        if (c.visible && c.stretch && (c.kind == Component::Kind::Memo || c.kind == Component::Kind::DataMemo))
+            height = std::max(height, c.rect.y()
+                                          + std::max(c.rect.height(), TextMeasurer::wrappedHeight(
+                                                                          componentText(c), c.font, c.rect.width())));
+    return height;
+}
+
 void Paginator::placeBand(Band& band, bool forceOnPage)
 {
     if (band.beforePrint)
         band.beforePrint(band);
     if (!band.visible)
         return;
-    if (!m_pageOpen || (!forceOnPage && m_y + band.height > bottomLimit() + 1e-9))
+    const double height = bandHeight(band);
+    if (!m_pageOpen || (!forceOnPage && m_y + height > bottomLimit() + 1e-9))
         newPage();
     for (const Component& c : band.components)
         if (c.visible)
             put(c, m_report.page.marginLeft + c.rect.x(), m_y + c.rect.y());
-    m_y += band.height;
+    m_y += height;
+}
+
+QString Paginator::componentText(const Component& c) const
+{
+    if (c.kind == Component::Kind::DataText || c.kind == Component::Kind::DataMemo)
+        return QString::fromStdString(formatValue(c.displayFormat.toStdString(), fieldValue(c.field), m_format));
+    return c.text;
 }
 
 Variant Paginator::fieldValue(const QString& field) const
@@ -112,11 +132,31 @@ void Paginator::put(const Component& c, double x, double y)
     Page& page = m_model.pages.back();
     switch (c.kind) {
     case Component::Kind::Label:
-        p.text = c.text;
-        break;
     case Component::Kind::DataText:
-        p.text = QString::fromStdString(formatValue(c.displayFormat.toStdString(), fieldValue(c.field), m_format));
+        p.text = componentText(c);
         break;
+    case Component::Kind::Memo:
+    case Component::Kind::DataMemo:
+        p.text = componentText(c);
+        p.alignment = (c.alignment ? c.alignment : Qt::AlignLeft | Qt::AlignTop) | Qt::TextWordWrap;
+        if (c.stretch)
+            p.rect.setHeight(std::max(c.rect.height(), TextMeasurer::wrappedHeight(p.text, c.font, c.rect.width())));
+        break;
+    case Component::Kind::Image:
+        p.kind = Primitive::Kind::Image;
+        if (c.field.isEmpty()) {
+            p.image = c.image;
+        } else {
+            const std::string bytes = fieldValue(c.field).toString(m_format);
+            p.image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()));
+        }
+        break;
+    case Component::Kind::CheckBox: {
+        p.kind = Primitive::Kind::CheckBox;
+        const Variant v = fieldValue(c.field);
+        p.checked = !v.isEmptyOrNull() && v.toBool();
+        break;
+    }
     case Component::Kind::Line:
         p.kind = Primitive::Kind::Line;
         break;

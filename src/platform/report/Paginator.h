@@ -42,6 +42,9 @@ private:
     void closePage();
     double bottomLimit() const;
     void placeBand(Band& band, bool forceOnPage = false);
+    // The band's height for the current row: stretching memos make it taller.
+    double bandHeight(const Band& band) const;
+    QString componentText(const Component& c) const;
     void put(const Component& c, double x, double y);
     Variant fieldValue(const QString& field) const;
     void startGroup(size_t level);

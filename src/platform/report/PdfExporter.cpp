@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "platform/report/PageRenderer.h"
+#include "platform/report/TextMeasurer.h"
 
 namespace est03::report {
 
@@ -17,7 +18,7 @@ void PdfExporter::write(const PageModel& model, const QString& path, const QStri
     QFile::remove(partial);
     {
         QPdfWriter writer(partial);
-        writer.setResolution(600);
+        writer.setResolution(qRound(TextMeasurer::kDotsPerMm * 25.4));
         writer.setTitle(title);
         writer.setCreator(QStringLiteral("EST03"));
         writer.setPageLayout(QPageLayout(QPageSize(model.pageSize, QPageSize::Millimeter), QPageLayout::Portrait,

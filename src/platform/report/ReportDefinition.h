@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QRectF>
 #include <QString>
 #include <functional>
@@ -21,6 +22,10 @@ struct Component {
         Shape,        // a rectangle, optionally filled
         SystemValue,  // page number, page count, "page N of M", print date-time
         Calc,         // a running sum or count of a field
+        Memo,         // fixed text, word-wrapped
+        DataMemo,     // a field's text, word-wrapped
+        Image,        // a picture (fixed, or a field holding image bytes), stretched to the rectangle
+        CheckBox,     // a field read as true or false
     };
     enum class System { PageNumber, PageCount, PageNofM, PrintDateTime };
     enum class CalcKind { Sum, Count };
@@ -40,6 +45,8 @@ struct Component {
     System system = System::PageNumber;
     CalcKind calc = CalcKind::Sum;
     int resetGroup = -1;          // Calc: the group level whose header resets it; -1 the whole report
+    bool stretch = false;         // Memo, DataMemo: grows, and its band with it, to hold the whole text
+    QImage image;                 // Image without a field
 };
 
 // A horizontal strip of the report printed as a whole.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/report/Paginator.h"
+#include "platform/report/TextMeasurer.h"
 #include "support/TablePipeline.h"
 
 using namespace est03;
@@ -216,4 +217,48 @@ TEST(Paginator, CancelledGenerationStops)
     Fixture f(200);
     Paginator p(f.report, FormatSettings::forLocale("pt_BR"), DateTime(46006.75));
     EXPECT_THROW(p.run([](int pages) { return pages < 2; }), GenerationCancelled);
+}
+
+TEST(Paginator, StretchingMemosGrowTheirBand)
+{
+    Fixture f(2);
+    Component memo;
+    memo.kind = Component::Kind::DataMemo;
+    memo.name = "obs";
+    memo.field = "OBS";
+    memo.stretch = true;
+    memo.rect = QRectF(30, 0, 40, 4);
+    f.report.detail.components.push_back(memo);
+    std::vector<test::TablePipeline::Row> data = rows(2);
+    data[0]["OBS"] = Variant::string(std::string(40, 'x') + " " + std::string(200, 'y').replace(50, 1, " ")
+                                     + " palavras que não cabem numa linha só de quarenta milímetros");
+    f.data = test::TablePipeline(data);
+    const PageModel m = f.run();
+    const Page& page = m.pages[0];
+    const double first = find(page, "1")->rect.y();
+    // The second row of the group starts below the whole memo of the first.
+    const Primitive* obs = nullptr;
+    for (const Primitive& p : page.items)
+        if (p.text.startsWith("xxxx"))
+            obs = &p;
+    ASSERT_NE(obs, nullptr);
+    EXPECT_GT(obs->rect.height(), 8.0);
+    EXPECT_TRUE(obs->alignment & Qt::TextWordWrap);
+    EXPECT_NEAR(find(page, "2")->rect.y(), first + obs->rect.height(), 1e-9);
+}
+
+TEST(Paginator, DynamicPageHeaderPushesTheRowsDown)
+{
+    Fixture f(1);
+    Component filters;
+    filters.kind = Component::Kind::Memo;
+    filters.name = "filtros";
+    filters.stretch = true;
+    filters.rect = QRectF(0, 10, 190, 4);
+    filters.text = "Linha: <Todas>\nCâmara: <Todas>\nContrato: <Todos>\nPeríodo: 01/11/2026 a 30/11/2026";
+    f.report.pageHeader.components.push_back(filters);
+    const PageModel m = f.run();
+    const double headerBottom = 10 + 10 + TextMeasurer::wrappedHeight(filters.text, filters.font, 190);
+    EXPECT_GT(headerBottom, 10 + 10 + 4 * 2.5);
+    EXPECT_NEAR(find(m.pages[0], "BOVINOS")->rect.y(), headerBottom, 1e-9);
 }

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+#include "platform/report/PageModel.h"
+
+namespace est03::report {
+
+// Measures text in millimetres with the same fonts and the same resolution the
+// PDF output draws with, so a laid-out page and its PDF agree.
+class TextMeasurer {
+public:
+    // The height of a text word-wrapped to a width.
+    static double wrappedHeight(const QString& text, const FontSpec& font, double widthMm);
+    static double width(const QString& text, const FontSpec& font);
+    // Device pixels per millimetre of the measuring (and PDF) resolution.
+    static constexpr double kDotsPerMm = 600 / 25.4;
+};
+
+} // namespace est03::report
