@@ -53,6 +53,9 @@ double Paginator::bottomLimit() const
 
 void Paginator::newPage()
 {
+    // The page frame reads the report's own rows, also in the middle of a sub-report.
+    DataPipeline* source = m_source;
+    m_source = m_report.pipeline;
     if (m_pageOpen)
         closePage();
     Page page;
@@ -62,6 +65,7 @@ void Paginator::newPage()
     m_pageOpen = true;
     m_y = m_report.page.marginTop;
     placeBand(m_report.pageHeader, true);
+    m_source = source;
 }
 
 void Paginator::closePage()
@@ -89,7 +93,7 @@ double Paginator::bandHeight(const Band& band) const
     return height;
 }
 
-void Paginator::placeBand(Band& band, bool forceOnPage)
+void Paginator::placeBand(Band& band, bool forceOnPage, double xOffset)
 {
     if (band.beforePrint)
         band.beforePrint(band);
@@ -98,10 +102,59 @@ void Paginator::placeBand(Band& band, bool forceOnPage)
     const double height = bandHeight(band);
     if (!m_pageOpen || (!forceOnPage && m_y + height > bottomLimit() + 1e-9))
         newPage();
+    const double top = m_y;
     for (const Component& c : band.components)
-        if (c.visible)
-            put(c, m_report.page.marginLeft + c.rect.x(), m_y + c.rect.y());
-    m_y += height;
+        if (c.visible && c.kind != Component::Kind::SubReport)
+            put(c, m_report.page.marginLeft + xOffset + c.rect.x(), top + c.rect.y());
+    m_y = top + height;
+    for (const Component& c : band.components)
+        if (c.visible && c.kind == Component::Kind::SubReport && c.subReport) {
+            const double bandEnd = m_y;
+            const size_t page = m_model.pages.size();
+            placeSubReport(*c.subReport, xOffset + c.rect.x(), top + c.rect.y());
+            if (m_model.pages.size() == page)
+                m_y = std::max(m_y, bandEnd);
+        }
+}
+
+void Paginator::placeColumnHeaders(SubReport& sub, double x)
+{
+    const double top = m_y;
+    double bottom = top;
+    for (int col = 0; col < sub.columns; ++col) {
+        m_y = top;
+        placeBand(sub.columnHeader, true, x + col * sub.columnWidth);
+        bottom = std::max(bottom, m_y);
+    }
+    m_y = bottom;
+}
+
+void Paginator::placeSubReport(SubReport& sub, double x, double y)
+{
+    DataPipeline* parent = m_source;
+    m_source = sub.pipeline;
+    m_y = y;
+    placeBand(sub.title, false, x);
+    const double rowHeight = sub.detail.height;
+    const double headerHeight = sub.columnHeader.visible ? sub.columnHeader.height : 0;
+    if (m_y + headerHeight + rowHeight > bottomLimit() + 1e-9)
+        newPage();
+    placeColumnHeaders(sub, x);
+    sub.pipeline->first();
+    while (!sub.pipeline->eof()) {
+        if (m_y + rowHeight > bottomLimit() + 1e-9) {
+            newPage();
+            placeColumnHeaders(sub, x);
+        }
+        const double rowTop = m_y;
+        for (int col = 0; col < sub.columns && !sub.pipeline->eof(); ++col) {
+            m_y = rowTop;
+            placeBand(sub.detail, true, x + col * sub.columnWidth);
+            sub.pipeline->next();
+        }
+        m_y = rowTop + rowHeight;
+    }
+    m_source = parent;
 }
 
 QString Paginator::componentText(const Component& c) const
@@ -117,7 +170,7 @@ Variant Paginator::fieldValue(const QString& field) const
         const auto it = m_lastRow.find(field.toUpper());
         return it == m_lastRow.end() ? Variant::null() : it->second;
     }
-    return m_report.pipeline->value(field);
+    return m_source->value(field);
 }
 
 void Paginator::put(const Component& c, double x, double y)
@@ -265,6 +318,7 @@ PageModel Paginator::run(const Progress& progress)
 {
     m_model = PageModel();
     m_model.pageSize = m_report.page.pageSize();
+    m_source = m_report.pipeline;
     m_sectionStarts = {0};
     m_pageNumber = 0;
     for (const Component* c : m_calcs)

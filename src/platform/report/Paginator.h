@@ -41,7 +41,9 @@ private:
     void newPage();
     void closePage();
     double bottomLimit() const;
-    void placeBand(Band& band, bool forceOnPage = false);
+    void placeBand(Band& band, bool forceOnPage = false, double xOffset = 0);
+    void placeSubReport(SubReport& sub, double x, double y);
+    void placeColumnHeaders(SubReport& sub, double x);
     // The band's height for the current row: stretching memos make it taller.
     double bandHeight(const Band& band) const;
     QString componentText(const Component& c) const;
@@ -67,6 +69,7 @@ private:
     std::map<const Component*, double> m_totals;
     std::map<QString, Variant> m_lastRow;
     std::vector<const Component*> m_calcs;
+    DataPipeline* m_source = nullptr;      // the rows fields are read from now
 };
 
 } // namespace est03::report

@@ -12,6 +12,7 @@
 namespace est03::report {
 
 class DataPipeline;
+struct SubReport;
 
 // A printable element of a band, positioned in millimetres from the band's top-left corner.
 struct Component {
@@ -26,6 +27,7 @@ struct Component {
         DataMemo,     // a field's text, word-wrapped
         Image,        // a picture (fixed, or a field holding image bytes), stretched to the rectangle
         CheckBox,     // a field read as true or false
+        SubReport,    // rows of another pipeline in columns, below the band's other components
     };
     enum class System { PageNumber, PageCount, PageNofM, PrintDateTime };
     enum class CalcKind { Sum, Count };
@@ -47,6 +49,7 @@ struct Component {
     int resetGroup = -1;          // Calc: the group level whose header resets it; -1 the whole report
     bool stretch = false;         // Memo, DataMemo: grows, and its band with it, to hold the whole text
     QImage image;                 // Image without a field
+    std::shared_ptr<SubReport> subReport;   // SubReport: starts at rect.y() below the band's top
 };
 
 // A horizontal strip of the report printed as a whole.
@@ -71,6 +74,19 @@ struct Group {
     bool keepTogether = false;     // move the whole group to a new page when it does not fit
     bool resetPageNumber = false;  // page numbers restart at each new value
     QString outlineField;          // the text of the group's outline node (default: field)
+};
+
+// Rows of their own pipeline printed inside a band: a title once, then the
+// items in `columns` columns filled left to right, row by row, each column
+// headed by the column-head band (again after a page break). Every grid row is
+// one detail height, so columns never drift apart.
+struct SubReport {
+    DataPipeline* pipeline = nullptr;
+    int columns = 1;
+    double columnWidth = 0;        // mm
+    Band title;
+    Band columnHeader;
+    Band detail;
 };
 
 struct PageSetup {

@@ -262,3 +262,49 @@ TEST(Paginator, DynamicPageHeaderPushesTheRowsDown)
     EXPECT_GT(headerBottom, 10 + 10 + 4 * 2.5);
     EXPECT_NEAR(find(m.pages[0], "BOVINOS")->rect.y(), headerBottom, 1e-9);
 }
+
+TEST(Paginator, SubReportFillsColumnsLeftToRightWithoutDrift)
+{
+    Fixture f(1);
+    std::vector<test::TablePipeline::Row> boxes;
+    for (int i = 1; i <= 7; ++i)
+        boxes.push_back({{"NUM", Variant::integer(900 + i)}});
+    test::TablePipeline boxData(boxes);
+    auto sub = std::make_shared<SubReport>();
+    sub->pipeline = &boxData;
+    sub->columns = 3;
+    sub->columnWidth = 30;
+    sub->columnHeader.height = 4;
+    sub->columnHeader.components = {text("Caixa", 0, 0, 25)};
+    sub->detail.height = 4;
+    sub->detail.components = {text("num", 0, 0, 25, "NUM")};
+    Component holder;
+    holder.kind = Component::Kind::SubReport;
+    holder.rect = QRectF(20, 5, 90, 0);
+    holder.subReport = sub;
+    f.report.detail.components.push_back(holder);
+
+    const PageModel m = f.run();
+    const Page& page = m.pages[0];
+    const Primitive* first = find(page, "901");
+    ASSERT_NE(first, nullptr);
+    const double left = first->rect.x();
+    const double top = first->rect.y();
+    for (int i = 1; i <= 7; ++i) {
+        const Primitive* p = find(page, QString::number(900 + i));
+        ASSERT_NE(p, nullptr) << i;
+        EXPECT_DOUBLE_EQ(p->rect.x(), left + ((i - 1) % 3) * 30);
+        EXPECT_DOUBLE_EQ(p->rect.y(), top + ((i - 1) / 3) * 4);
+    }
+    int heads = 0;
+    for (const Primitive& p : page.items)
+        heads += p.text == "Caixa" ? 1 : 0;
+    EXPECT_EQ(heads, 6);   // one per column, for each of the two rows of the outer report
+    // The next row of the outer report starts below the three grid rows.
+    const Primitive* secondBox = nullptr;
+    for (const Primitive& p : page.items)
+        if (p.text == "1" && p.rect.y() > top)
+            secondBox = &p;
+    ASSERT_NE(secondBox, nullptr);
+    EXPECT_GE(secondBox->rect.y(), top + 3 * 4 - 1e-9);
+}
