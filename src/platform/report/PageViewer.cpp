@@ -1,0 +1,156 @@
+#include "platform/report/PageViewer.h"
+
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
+#include <QScrollBar>
+
+#include "platform/report/PageRenderer.h"
+
+namespace est03::report {
+
+PageViewer::PageViewer(QWidget* parent) : QAbstractScrollArea(parent)
+{
+    setObjectName(QStringLiteral("ppViewer1"));
+    // The dead space around the page in the button-shadow colour.
+    viewport()->setBackgroundRole(QPalette::Dark);
+    viewport()->setAutoFillBackground(true);
+    verticalScrollBar()->setSingleStep(20);
+    horizontalScrollBar()->setSingleStep(20);
+}
+
+void PageViewer::setPageModel(std::shared_ptr<const PageModel> model)
+{
+    m_model = std::move(model);
+    m_page = 0;
+    relayout();
+    gotoPage(1);
+}
+
+int PageViewer::pageCount() const
+{
+    return m_model ? static_cast<int>(m_model->pages.size()) : 0;
+}
+
+void PageViewer::gotoPage(int page)
+{
+    const int target = pageCount() == 0 ? 0 : std::clamp(page, 1, pageCount());
+    if (target == m_page)
+        return;
+    m_page = target;
+    verticalScrollBar()->setValue(0);
+    viewport()->update();
+    emit pageChanged(m_page);
+    emit statusChanged(status());
+}
+
+double PageViewer::screenPixelsPerMm() const
+{
+    return logicalDpiX() / 25.4;
+}
+
+double PageViewer::pixelsPerMm() const
+{
+    if (!m_model || m_model->pageSize.isEmpty())
+        return screenPixelsPerMm();
+    const QSize area = maximumViewportSize() - QSize(2 * kDeadSpace, 2 * kDeadSpace);
+    const double byWidth = std::max(1, area.width()) / m_model->pageSize.width();
+    const double byHeight = std::max(1, area.height()) / m_model->pageSize.height();
+    switch (m_zoom) {
+    case Zoom::PageWidth:
+        return byWidth;
+    case Zoom::WholePage:
+        return std::min(byWidth, byHeight);
+    case Zoom::Percent:
+        break;
+    }
+    return screenPixelsPerMm() * m_percent / 100.0;
+}
+
+int PageViewer::zoomPercent() const
+{
+    return qRound(pixelsPerMm() / screenPixelsPerMm() * 100);
+}
+
+void PageViewer::zoomToPageWidth()
+{
+    m_zoom = Zoom::PageWidth;
+    relayout();
+}
+
+void PageViewer::zoomToWholePage()
+{
+    m_zoom = Zoom::WholePage;
+    relayout();
+}
+
+void PageViewer::zoomToPercent(int percent)
+{
+    m_zoom = Zoom::Percent;
+    m_percent = std::max(1, percent);
+    relayout();
+}
+
+QString PageViewer::status() const
+{
+    return pageCount() ? QStringLiteral("Página %1 de %2").arg(m_page).arg(pageCount()) : QStringLiteral("...");
+}
+
+void PageViewer::relayout()
+{
+    const double scale = pixelsPerMm();
+    const QSizeF page = m_model ? m_model->pageSize * scale : QSizeF();
+    const QSize content(qCeil(page.width()) + 2 * kDeadSpace, qCeil(page.height()) + 2 * kDeadSpace);
+    // Without scroll bars when the content fits the largest viewport.
+    const QSize largest = maximumViewportSize();
+    const bool fits = content.width() <= largest.width() && content.height() <= largest.height();
+    const QSize view = fits ? largest : viewport()->size();
+    horizontalScrollBar()->setRange(0, std::max(0, content.width() - view.width()));
+    horizontalScrollBar()->setPageStep(view.width());
+    verticalScrollBar()->setRange(0, std::max(0, content.height() - view.height()));
+    verticalScrollBar()->setPageStep(view.height());
+    viewport()->update();
+}
+
+void PageViewer::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    relayout();
+}
+
+void PageViewer::paintEvent(QPaintEvent*)
+{
+    if (!m_model || m_page < 1)
+        return;
+    QPainter painter(viewport());
+    const double scale = pixelsPerMm();
+    const QSizeF size = m_model->pageSize * scale;
+    const double x = std::max<double>(kDeadSpace, (viewport()->width() - size.width()) / 2)
+        - horizontalScrollBar()->value();
+    const double y = kDeadSpace - verticalScrollBar()->value();
+    painter.translate(x, y);
+    painter.fillRect(QRectF(QPointF(0, 0), size), Qt::white);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    PageRenderer::paint(painter, m_model->pages[static_cast<size_t>(m_page - 1)], scale);
+}
+
+void PageViewer::print(QPrinter& printer, int from, int to) const
+{
+    if (!m_model || m_model->pages.empty())
+        return;
+    const int first = from > 0 ? std::clamp(from, 1, pageCount()) : 1;
+    const int last = to > 0 ? std::clamp(to, first, pageCount()) : pageCount();
+    printer.setPageLayout(QPageLayout(QPageSize(m_model->pageSize, QPageSize::Millimeter), QPageLayout::Portrait,
+                                      QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+    QPainter painter(&printer);
+    const double dotsPerMm = printer.resolution() / 25.4;
+    for (int i = first; i <= last; ++i) {
+        if (i > first)
+            printer.newPage();
+        PageRenderer::paint(painter, m_model->pages[static_cast<size_t>(i - 1)], dotsPerMm);
+    }
+}
+
+} // namespace est03::report
