@@ -1,0 +1,318 @@
+#include "screens/TF_Preview.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScrollBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "platform/report/Paginator.h"
+#include "platform/report/PageViewer.h"
+#include "platform/ui/Guarded.h"
+#include "screens/TNumEdit.h"
+
+namespace est03 {
+
+namespace {
+
+QToolButton* toolButton(QWidget* parent, const QString& name, const QString& caption, const QString& hint)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setText(caption);
+    b->setToolTip(hint);
+    b->setAutoRaise(true);
+    b->setFixedSize(65, 50);
+    return b;
+}
+
+} // namespace
+
+TF_Preview::TF_Preview(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("F_Preview"));
+    setWindowTitle(QStringLiteral("Visualização"));
+    resize(979, 692);
+
+    ToolBar1 = new QToolBar(this);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setFixedHeight(55);
+    B_Sair = toolButton(ToolBar1, QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"));
+    B_Imprime = toolButton(ToolBar1, QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"),
+                           QStringLiteral("Imprimir o relatório"));
+    ToolBar1->addWidget(B_Sair);
+    ToolBar1->addWidget(B_Imprime);
+    ToolBar1->addSeparator()->setObjectName(QStringLiteral("ToolButton7"));
+
+    Panel2 = new QGroupBox(QStringLiteral("Paginação"), ToolBar1);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    auto* paging = new QHBoxLayout(Panel2);
+    paging->setContentsMargins(4, 0, 4, 2);
+    SpeedButton3 = pageButton(QStringLiteral("SpeedButton3"), QStringLiteral("|<"), QStringLiteral("Primeira página"));
+    SpeedButton4 = pageButton(QStringLiteral("SpeedButton4"), QStringLiteral("<"), QStringLiteral("Página anterior"));
+    NumEdit1 = new TNumEdit(Panel2);
+    NumEdit1->setObjectName(QStringLiteral("NumEdit1"));
+    NumEdit1->setFixedWidth(34);
+    NumEdit1->setAlignmentValue(Qt::AlignCenter);
+    QFont bold = NumEdit1->font();
+    bold.setBold(true);
+    NumEdit1->setFont(bold);
+    NumEdit1->setDecimals(0);
+    NumEdit1->setValue(1);
+    NumEdit1->setToolTip(QStringLiteral("Ir para a página ..."));
+    SpeedButton5 = pageButton(QStringLiteral("SpeedButton5"), QStringLiteral(">"), QStringLiteral("Próxima página"));
+    SpeedButton6 = pageButton(QStringLiteral("SpeedButton6"), QStringLiteral(">|"), QStringLiteral("Última página"));
+    for (QWidget* w : std::initializer_list<QWidget*>{SpeedButton3, SpeedButton4, NumEdit1, SpeedButton5, SpeedButton6})
+        paging->addWidget(w);
+    ToolBar1->addWidget(Panel2);
+
+    Panel3 = new QGroupBox(QStringLiteral("Zoom"), ToolBar1);
+    Panel3->setObjectName(QStringLiteral("Panel3"));
+    auto* zoom = new QHBoxLayout(Panel3);
+    zoom->setContentsMargins(4, 0, 4, 2);
+    AdrockComboBox1 = new QComboBox(Panel3);
+    AdrockComboBox1->setObjectName(QStringLiteral("AdrockComboBox1"));
+    AdrockComboBox1->setToolTip(QStringLiteral("Zoom"));
+    AdrockComboBox1->addItems({QStringLiteral("Largura da Página"), QStringLiteral("Página Inteira"),
+                               QStringLiteral("Tamanho Normal"), QStringLiteral("10%"), QStringLiteral("25%"),
+                               QStringLiteral("50%"), QStringLiteral("75%"), QStringLiteral("100%"),
+                               QStringLiteral("150%")});
+    zoom->addWidget(AdrockComboBox1);
+    ToolBar1->addWidget(Panel3);
+
+    ppViewer1 = new report::PageViewer(this);
+    auto* status = new QWidget(this);
+    status->setObjectName(QStringLiteral("Panel1"));
+    status->setFixedHeight(15);
+    auto* statusLayout = new QHBoxLayout(status);
+    statusLayout->setContentsMargins(4, 0, 4, 0);
+    L_Status = new QLabel(QStringLiteral("..."), status);
+    L_Status->setObjectName(QStringLiteral("L_Status"));
+    QFont statusFont = L_Status->font();
+    statusFont.setBold(true);
+    L_Status->setFont(statusFont);
+    statusLayout->addWidget(L_Status);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(ToolBar1);
+    layout->addWidget(ppViewer1, 1);
+    layout->addWidget(status);
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    auto menuItem = [this](const QString& name, const QString& caption, const QKeySequence& key, auto handler) {
+        QAction* a = PopupMenu1->addAction(caption);
+        a->setObjectName(name);
+        a->setShortcut(key);
+        a->setShortcutContext(Qt::WindowShortcut);
+        this->addAction(a);   // the window's shortcut too
+        connect(a, &QAction::triggered, this, [handler] { ui::guarded(handler); });
+    };
+    menuItem(QStringLiteral("Imprime1"), QStringLiteral("Imprime"), QKeySequence(Qt::CTRL | Qt::Key_P),
+              [this] { B_Imprime->click(); });
+    PopupMenu1->addSeparator();
+    menuItem(QStringLiteral("Irparapgina1"), QStringLiteral("Ir para página ..."), QKeySequence(Qt::CTRL | Qt::Key_G),
+              [this] { NumEdit1->setFocus(); });
+    menuItem(QStringLiteral("Zoom1"), QStringLiteral("Zoom"), QKeySequence(Qt::CTRL | Qt::Key_Z),
+              [this] { AdrockComboBox1->setFocus(); });
+    PopupMenu1->addSeparator();
+    menuItem(QStringLiteral("Sair1"), QStringLiteral("Sair"), QKeySequence(Qt::Key_Escape), [this] { B_Sair->click(); });
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { PopupMenu1->popup(mapToGlobal(at)); });
+
+    // The page field is the first control in the tab order.
+    setTabOrder(NumEdit1, AdrockComboBox1);
+    NumEdit1->setFocus();
+
+    connect(B_Sair, &QToolButton::clicked, this, [this] { ui::guarded([this] { B_SairClick(); }); });
+    connect(B_Imprime, &QToolButton::clicked, this, [this] { ui::guarded([this] { B_ImprimeClick(); }); });
+    connect(SpeedButton3, &QToolButton::clicked, this, [this] { ppViewer1->firstPage(); });
+    connect(SpeedButton4, &QToolButton::clicked, this, [this] { ppViewer1->priorPage(); });
+    connect(SpeedButton5, &QToolButton::clicked, this, [this] { ppViewer1->nextPage(); });
+    connect(SpeedButton6, &QToolButton::clicked, this, [this] { ppViewer1->lastPage(); });
+    connect(NumEdit1, &TNumEdit::entered, this, [this] { ui::guarded([this] { NumEdit1Enter(); }); });
+    connect(NumEdit1, &TNumEdit::exited, this, [this] { ui::guarded([this] { NumEdit1Exit(); }); });
+    NumEdit1->OnKeyDown = [this](QKeyEvent* e) { return NumEdit1KeyDown(e); };
+    connect(AdrockComboBox1, &QComboBox::activated, this, [this] { ui::guarded([this] { AdrockComboBox1Change(); }); });
+    connect(ppViewer1, &report::PageViewer::pageChanged, this, &TF_Preview::ppViewer1PageChange);
+    connect(ppViewer1, &report::PageViewer::statusChanged, this, &TF_Preview::ppViewer1StatusChange);
+}
+
+TF_Preview::~TF_Preview()
+{
+    // Children lose the focus while the window goes away: their handlers must
+    // no longer reach it.
+    NumEdit1->disconnect(this);
+    NumEdit1->OnKeyDown = nullptr;
+    ppViewer1->disconnect(this);
+}
+
+QToolButton* TF_Preview::pageButton(const QString& name, const QString& symbol, const QString& hint)
+{
+    auto* b = new QToolButton(Panel2);
+    b->setObjectName(name);
+    b->setText(symbol);
+    b->setToolTip(hint);
+    b->setAutoRaise(true);
+    b->setFixedSize(25, 25);
+    return b;
+}
+
+void TF_Preview::setReport(report::ReportDefinition& report)
+{
+    m_report = &report;
+}
+
+void TF_Preview::Execute(report::ReportDefinition& report)
+{
+    setReport(report);
+    setWindowState(windowState() | Qt::WindowMaximized);
+    exec();
+}
+
+void TF_Preview::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+void TF_Preview::FormShow()
+{
+    Executed = false;
+    // The viewer starts at page width already: select the item without applying it.
+    const QSignalBlocker block(AdrockComboBox1);
+    AdrockComboBox1->setCurrentIndex(0);
+}
+
+void TF_Preview::NumEdit1Enter()
+{
+    if (Executed || !m_report)
+        return;
+    Executed = true;
+    ++m_generations;
+    report::Paginator paginator(*m_report, FormatSettings::library(), DateTime::now());
+    auto model = std::make_shared<report::PageModel>(paginator.run([this](int pages) {
+        L_Status->setText(QStringLiteral("Gerando página %1 ...").arg(pages));
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        return true;
+    }));
+    ppViewer1->setPageModel(std::move(model));
+    L_Status->setText(ppViewer1->status());
+}
+
+void TF_Preview::NumEdit1Exit()
+{
+    ppViewer1->gotoPage(static_cast<int>(NumEdit1->Value()));
+}
+
+bool TF_Preview::NumEdit1KeyDown(QKeyEvent* event)
+{
+    QScrollBar* v = ppViewer1->verticalScrollBar();
+    QScrollBar* h = ppViewer1->horizontalScrollBar();
+    const bool ctrlAlone = event->modifiers() == Qt::ControlModifier;
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        NumEdit1Exit();
+        return true;
+    case Qt::Key_PageUp:
+        if (v->value() == v->minimum()) {
+            const int before = ppViewer1->currentPage();
+            ppViewer1->priorPage();
+            if (ppViewer1->currentPage() != before)
+                v->setValue(v->maximum());   // the previous page, shown at its bottom
+        } else {
+            v->setValue(v->value() - 10 * v->singleStep());
+        }
+        return true;
+    case Qt::Key_PageDown:
+        if (v->value() == v->maximum())
+            ppViewer1->nextPage();           // shown from its top
+        else
+            v->setValue(v->value() + 10 * v->singleStep());
+        return true;
+    case Qt::Key_End:
+        if (ctrlAlone)
+            ppViewer1->lastPage();
+        else
+            v->setValue(v->maximum());
+        return true;
+    case Qt::Key_Home:
+        if (ctrlAlone)
+            ppViewer1->firstPage();
+        else
+            v->setValue(v->minimum());
+        return true;
+    case Qt::Key_Left:
+        h->setValue(h->value() - h->singleStep());
+        return true;
+    case Qt::Key_Right:
+        h->setValue(h->value() + h->singleStep());
+        return true;
+    case Qt::Key_Up:
+        v->setValue(v->value() - v->singleStep());
+        return true;
+    case Qt::Key_Down:
+        v->setValue(v->value() + v->singleStep());
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TF_Preview::AdrockComboBox1Change()
+{
+    const QString item = AdrockComboBox1->currentText();
+    if (item == QStringLiteral("Largura da Página"))
+        ppViewer1->zoomToPageWidth();
+    else if (item == QStringLiteral("Página Inteira"))
+        ppViewer1->zoomToWholePage();
+    else if (item == QStringLiteral("Tamanho Normal"))
+        ppViewer1->zoomToPercent(100);
+    else
+        ppViewer1->zoomToPercent(QString(item).remove('%').toInt());
+    NumEdit1->setFocus();
+}
+
+void TF_Preview::ppViewer1PageChange(int page)
+{
+    NumEdit1->setValue(page);
+}
+
+void TF_Preview::ppViewer1StatusChange(const QString& status)
+{
+    L_Status->setText(status);
+}
+
+void TF_Preview::B_ImprimeClick()
+{
+    if (!ppViewer1->pageModel())
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, this);
+    dialog.setMinMax(1, ppViewer1->pageCount());
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const bool range = printer.printRange() == QPrinter::PageRange;
+    ppViewer1->print(printer, range ? printer.fromPage() : 0, range ? printer.toPage() : 0);
+}
+
+void TF_Preview::B_SairClick()
+{
+    close();
+}
+
+} // namespace est03
