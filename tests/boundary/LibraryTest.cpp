@@ -194,14 +194,18 @@ TEST_F(LibraryTest, ModalScreenChecksTheServerClock)
         library().localClock = [=] { return DateTime(local); };
         library().serverClock = [=] { return DateTime(local + c.difference); };
         messages->boxes.clear();
+        // Closes the modal screen once it runs (the screen's creation also processes events).
         bool shown = false;
-        QTimer::singleShot(0, [&] {
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
             if (auto* w = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
                 shown = true;
                 w->reject();
             }
         });
+        closer.start(5);
         library().Ex_F_REstoqueGeral(true);
+        closer.stop();
         QApplication::processEvents();
         EXPECT_EQ(shown, c.shown);
         EXPECT_EQ(messages->boxes.size(), c.shown ? 0u : 1u);
