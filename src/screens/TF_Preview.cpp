@@ -202,14 +202,26 @@ void TF_Preview::NumEdit1Enter()
         return;
     Executed = true;
     ++m_generations;
+    // The window stays responsive while a long report is laid out: Sair (or Esc) cancels.
+    m_generating = true;
+    m_cancel = false;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{m_generating};
     report::Paginator paginator(*m_report, FormatSettings::library(), DateTime::now());
-    auto model = std::make_shared<report::PageModel>(paginator.run([this](int pages) {
-        L_Status->setText(QStringLiteral("Gerando página %1 ...").arg(pages));
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        return true;
-    }));
-    ppViewer1->setPageModel(std::move(model));
-    L_Status->setText(ppViewer1->status());
+    try {
+        auto model = std::make_shared<report::PageModel>(paginator.run([this](int pages) {
+            L_Status->setText(QStringLiteral("Gerando página %1 ...").arg(pages));
+            QApplication::processEvents();
+            return !m_cancel;
+        }));
+        ppViewer1->setPageModel(std::move(model));
+        L_Status->setText(ppViewer1->status());
+    } catch (const report::GenerationCancelled&) {
+        L_Status->setText(QStringLiteral("Geração cancelada."));
+        close();
+    }
 }
 
 void TF_Preview::NumEdit1Exit()
@@ -312,6 +324,10 @@ void TF_Preview::B_ImprimeClick()
 
 void TF_Preview::B_SairClick()
 {
+    if (m_generating) {
+        m_cancel = true;   // the generation stops at its next page and closes the window
+        return;
+    }
     close();
 }
 

@@ -68,6 +68,8 @@ private:
 
     report::ReportDefinition* m_report = nullptr;
     bool Executed = false;
+    bool m_generating = false;
+    bool m_cancel = false;
     int m_generations = 0;
 };
 

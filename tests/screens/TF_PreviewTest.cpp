@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
 
 #include "platform/report/PageViewer.h"
 #include "platform/report/ReportDefinition.h"
@@ -130,5 +132,43 @@ TEST_F(PreviewFixture, EscapeCloses)
 {
     QTest::keyClick(&preview, Qt::Key_Escape);
     QApplication::processEvents();
+    EXPECT_FALSE(preview.isVisible());
+}
+
+TEST(PreviewCancel, SairDuringGenerationCancelsAndCloses)
+{
+    FormatSettings::setLibrary(FormatSettings::forLocale("pt_BR"));
+    std::vector<test::TablePipeline::Row> rows;
+    for (int i = 1; i <= 20000; ++i)
+        rows.push_back({{"CAIXA", Variant::integer(i)}});
+    // The user presses Sair while the rows are being laid out.
+    struct PressingPipeline : test::TablePipeline {
+        using TablePipeline::TablePipeline;
+        QToolButton* sair = nullptr;
+        int read = 0;
+        void next() override
+        {
+            TablePipeline::next();
+            if (++read == 500)
+                sair->click();
+        }
+    } data(rows);
+    ReportDefinition report;
+    report.pipeline = &data;
+    report.detail.height = 6;
+    Component box;
+    box.kind = Component::Kind::DataText;
+    box.field = "CAIXA";
+    box.rect = QRectF(0, 0, 30, 5);
+    report.detail.components = {box};
+    TF_Preview preview;
+    data.sair = preview.B_Sair;
+    preview.setReport(report);
+    preview.show();
+    preview.NumEdit1Enter();
+    EXPECT_EQ(preview.generations(), 1);
+    EXPECT_LT(data.read, 2000);   // stopped soon after the press
+    EXPECT_EQ(preview.ppViewer1->pageCount(), 0);
+    EXPECT_EQ(preview.L_Status->text(), "Geração cancelada.");
     EXPECT_FALSE(preview.isVisible());
 }
