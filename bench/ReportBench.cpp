@@ -3,6 +3,10 @@
 #include <sys/resource.h>
 
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextStream>
 #include <QGuiApplication>
 #include <chrono>
 #include <cstdio>
@@ -115,5 +119,39 @@ int main(int argc, char** argv)
     std::printf("  page model: %.1f KiB per page (peak RSS %ld -> %ld KiB)\n",
                 static_cast<double>(after - before) / pages, before, after);
     QFile::remove(path);
+
+    // The same rows as a spreadsheet converted to PDF by LibreOffice, for comparison.
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty()) {
+        std::printf("  LibreOffice: not installed (scripts/bench installs it), comparison skipped\n");
+        return 0;
+    }
+    QTemporaryDir dir;
+    {
+        QFile csv(dir.filePath(QStringLiteral("listing.csv")));
+        if (!csv.open(QIODevice::WriteOnly))
+            return 1;
+        QTextStream out(&csv);
+        out << "PRODUTO;CAIXA;DATA;PESO\n";
+        for (data.first(); !data.eof(); data.next())
+            out << QString::fromStdString(data.value(QStringLiteral("PRODUTO")).toString()) << ';'
+                << data.value(QStringLiteral("CAIXA")).toInt64() << ';'
+                << QString::fromStdString(data.value(QStringLiteral("DATA")).toString()) << ';'
+                << QString::fromStdString(data.value(QStringLiteral("PESO")).toString()) << '\n';
+    }
+    QProcess lo;
+    const auto t3 = std::chrono::steady_clock::now();
+    lo.start(soffice, {QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
+                       QStringLiteral("--outdir"), dir.path(), dir.filePath(QStringLiteral("listing.csv"))});
+    lo.waitForFinished(-1);
+    const double loSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t3).count();
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {dir.filePath(QStringLiteral("listing.pdf"))});
+    info.waitForFinished(-1);
+    const QString text = QString::fromUtf8(info.readAllStandardOutput());
+    const qsizetype at = text.indexOf(QStringLiteral("Pages:"));
+    const int loPages = at < 0 ? 0 : text.mid(at + 6).trimmed().section('\n', 0, 0).toInt();
+    std::printf("  LibreOffice CSV -> PDF: %.2f s for %d pages = %.0f pages/s (ours: %.0f pages/s end to end)\n",
+                loSeconds, loPages, loPages / loSeconds, pages / (layout + pdf));
     return 0;
 }
