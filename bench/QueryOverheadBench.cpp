@@ -36,6 +36,16 @@ void createDatabase()
 
 const char* kSql = "SELECT NAME, WEIGHT FROM T WHERE ID = ?1";
 
+// Binds the key and reads the row as an application would.
+void fetch(sqlite3_stmt* stmt, int id)
+{
+    sqlite3_bind_int64(stmt, 1, id % kRows);
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        benchmark::DoNotOptimize(sqlite3_column_text(stmt, 0));
+        benchmark::DoNotOptimize(sqlite3_column_double(stmt, 1));
+    }
+}
+
 void BareSqlitePrepared(benchmark::State& state)
 {
     sqlite3* db = nullptr;
@@ -45,11 +55,7 @@ void BareSqlitePrepared(benchmark::State& state)
     int id = 0;
     for (auto _ : state) {
         sqlite3_reset(stmt);
-        sqlite3_bind_int64(stmt, 1, id++ % kRows);
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            benchmark::DoNotOptimize(sqlite3_column_text(stmt, 0));
-            benchmark::DoNotOptimize(sqlite3_column_double(stmt, 1));
-        }
+        fetch(stmt, id++);
     }
     sqlite3_finalize(stmt);
     sqlite3_close(db);
@@ -63,11 +69,7 @@ void BareSqlitePrepareEachTime(benchmark::State& state)
     for (auto _ : state) {
         sqlite3_stmt* stmt = nullptr;
         sqlite3_prepare_v2(db, kSql, -1, &stmt, nullptr);
-        sqlite3_bind_int64(stmt, 1, id++ % kRows);
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            benchmark::DoNotOptimize(sqlite3_column_text(stmt, 0));
-            benchmark::DoNotOptimize(sqlite3_column_double(stmt, 1));
-        }
+        fetch(stmt, id++);
         sqlite3_finalize(stmt);
     }
     sqlite3_close(db);

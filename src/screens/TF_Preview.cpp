@@ -24,14 +24,15 @@ namespace est03 {
 
 namespace {
 
-QToolButton* toolButton(QWidget* parent, const QString& name, const QString& caption, const QString& hint)
+QToolButton* toolButton(QWidget* parent, const QString& name, const QString& caption, const QString& hint,
+                        QSize size = QSize(65, 50))
 {
     auto* b = new QToolButton(parent);
     b->setObjectName(name);
     b->setText(caption);
     b->setToolTip(hint);
     b->setAutoRaise(true);
-    b->setFixedSize(65, 50);
+    b->setFixedSize(size);
     return b;
 }
 
@@ -161,13 +162,7 @@ TF_Preview::~TF_Preview()
 
 QToolButton* TF_Preview::pageButton(const QString& name, const QString& symbol, const QString& hint)
 {
-    auto* b = new QToolButton(Panel2);
-    b->setObjectName(name);
-    b->setText(symbol);
-    b->setToolTip(hint);
-    b->setAutoRaise(true);
-    b->setFixedSize(25, 25);
-    return b;
+    return toolButton(Panel2, name, symbol, hint, QSize(25, 25));
 }
 
 void TF_Preview::setReport(report::ReportDefinition& report)

@@ -20,28 +20,34 @@ using namespace est03::report;
 
 namespace {
 
+std::vector<test::TablePipeline::Row> boxRows(int count)
+{
+    std::vector<test::TablePipeline::Row> rows;
+    for (int i = 1; i <= count; ++i)
+        rows.push_back({{"CAIXA", Variant::integer(i)}});
+    return rows;
+}
+
+// One box number per 6 mm row.
+void listBoxes(ReportDefinition& report, DataPipeline& data)
+{
+    report.pipeline = &data;
+    report.detail.height = 6;
+    Component box;
+    box.kind = Component::Kind::DataText;
+    box.field = "CAIXA";
+    box.rect = QRectF(0, 0, 30, 5);
+    report.detail.components = {box};
+}
+
 class PreviewFixture : public ::testing::Test {
 protected:
-    PreviewFixture() : data(makeRows()) {}
-
-    static std::vector<test::TablePipeline::Row> makeRows()
-    {
-        std::vector<test::TablePipeline::Row> rows;
-        for (int i = 1; i <= 200; ++i)
-            rows.push_back({{"CAIXA", Variant::integer(i)}});
-        return rows;
-    }
+    PreviewFixture() : data(boxRows(200)) {}
 
     void SetUp() override
     {
         FormatSettings::setLibrary(FormatSettings::forLocale("pt_BR"));
-        report.pipeline = &data;
-        report.detail.height = 6;
-        Component box;
-        box.kind = Component::Kind::DataText;
-        box.field = "CAIXA";
-        box.rect = QRectF(0, 0, 30, 5);
-        report.detail.components = {box};
+        listBoxes(report, data);
         preview.resize(900, 650);
         preview.setReport(report);
         preview.show();
@@ -138,9 +144,6 @@ TEST_F(PreviewFixture, EscapeCloses)
 TEST(PreviewCancel, SairDuringGenerationCancelsAndCloses)
 {
     FormatSettings::setLibrary(FormatSettings::forLocale("pt_BR"));
-    std::vector<test::TablePipeline::Row> rows;
-    for (int i = 1; i <= 20000; ++i)
-        rows.push_back({{"CAIXA", Variant::integer(i)}});
     // The user presses Sair while the rows are being laid out.
     struct PressingPipeline : test::TablePipeline {
         using TablePipeline::TablePipeline;
@@ -152,15 +155,9 @@ TEST(PreviewCancel, SairDuringGenerationCancelsAndCloses)
             if (++read == 500)
                 sair->click();
         }
-    } data(rows);
+    } data(boxRows(20000));
     ReportDefinition report;
-    report.pipeline = &data;
-    report.detail.height = 6;
-    Component box;
-    box.kind = Component::Kind::DataText;
-    box.field = "CAIXA";
-    box.rect = QRectF(0, 0, 30, 5);
-    report.detail.components = {box};
+    listBoxes(report, data);
     TF_Preview preview;
     data.sair = preview.B_Sair;
     preview.setReport(report);
