@@ -133,7 +133,7 @@ void Library::ExibeTela(TF_REstoqueGeral* screen, bool modal)
         return;
     }
     if (server - 0.125 > local || server + 0.125 < local) {
-        ui::MessageService::warning(QStringLiteral("Aviso"),
+        ui::MessageService::warning(QString(),
                                     QStringLiteral("Data/hora do servidor é muito diferente do computador local."));
     } else {
         screen->exec();

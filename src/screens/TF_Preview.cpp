@@ -8,14 +8,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QScrollBar>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "platform/report/Paginator.h"
+#include "platform/report/ReportPrinter.h"
 #include "platform/report/PageViewer.h"
 #include "platform/ui/Guarded.h"
 #include "screens/TNumEdit.h"
@@ -305,16 +304,8 @@ void TF_Preview::ppViewer1StatusChange(const QString& status)
 
 void TF_Preview::B_ImprimeClick()
 {
-    if (!ppViewer1->pageModel())
-        return;
-    QPrinter printer(QPrinter::HighResolution);
-    QPrintDialog dialog(&printer, this);
-    dialog.setMinMax(1, ppViewer1->pageCount());
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    const bool range = printer.printRange() == QPrinter::PageRange;
-    ppViewer1->print(printer, range ? printer.fromPage() : 0, range ? printer.toPage() : 0);
+    if (ppViewer1->pageModel())
+        report::ReportPrinter::print(*ppViewer1->pageModel(), this);
 }
 
 void TF_Preview::B_SairClick()

@@ -30,6 +30,21 @@ std::vector<Translator::Entry> printFormTexts()
         {"B_Imprime", P::Hint, {"Imprimir o relatório", "Imprimir el informe", "Print the report"}},
         {"B_Envia", P::Hint, {"Enviar E-mail", "Enviar correo", "Send E-mail"}},
         {"B_Sair", P::Hint, {"Fechar a janela", "Cierre la ventana", "Close the window"}},
+        {"SMsgDlgWarning", P::MessageBox, {"Warning", "Advertencia", "Warning"}},
+        {"SMsgDlgError", P::MessageBox, {"Error", "Error", "Error"}},
+        {"SMsgDlgInformation", P::MessageBox, {"Information", "Información", "Information"}},
+        {"SMsgDlgConfirm", P::MessageBox, {"Confirm", "Confirmar", "Confirm"}},
+        {"SMsgDlgYes", P::MessageBox, {"&Yes", "&Sí", "&Yes"}},
+        {"SMsgDlgNo", P::MessageBox, {"&No", "&No", "&No"}},
+        {"SMsgDlgOK", P::MessageBox, {"OK", "OK", "OK"}},
+        {"SMsgDlgCancel", P::MessageBox, {"Cancel", "Cancelar", "Cancel"}},
+        {"SMsgDlgAbort", P::MessageBox, {"&Abort", "&Abortar", "&Abort"}},
+        {"SMsgDlgRetry", P::MessageBox, {"&Retry", "&Reintente", "&Retry"}},
+        {"SMsgDlgIgnore", P::MessageBox, {"&Ignore", "&Pasar por alto", "&Ignore"}},
+        {"SMsgDlgAll", P::MessageBox, {"&All", "&Todo", "&All"}},
+        {"SMsgDlgNoToAll", P::MessageBox, {"N&o to All", "N&o a todo", "N&o to All"}},
+        {"SMsgDlgYesToAll", P::MessageBox, {"Yes to &All", "Sí &a todo", "Yes to &All"}},
+        {"SMsgDlgHelp", P::MessageBox, {"&Help", "&Ayudar", "&Help"}},
     };
 }
 

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "platform/ui/LanguageDispatcher.h"
+#include "platform/ui/MessageBoxTexts.h"
 
 namespace est03 {
 
@@ -22,12 +23,17 @@ void Translator::apply(int language)
     if (language < 1 || language > 3)
         return;
     for (const Entry& e : m_entries) {
+        const QString& text = e.texts[language - 1];
+        if (e.property == Property::MessageBox) {
+            if (auto which = ui::MessageBoxTexts::byKey(e.component))
+                ui::MessageBoxTexts::set(*which, text);
+            continue;
+        }
         // The screen's own entry names the base screen: a derived screen keeps its caption.
         QWidget* target =
             e.component == m_screen->objectName() ? m_screen : m_screen->findChild<QWidget*>(e.component);
         if (!target)
             continue;
-        const QString& text = e.texts[language - 1];
         if (e.property == Property::Hint)
             target->setToolTip(text);
         else if (auto* button = qobject_cast<QAbstractButton*>(target))

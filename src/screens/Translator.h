@@ -14,9 +14,10 @@ class LanguageDispatcher;
 // components whenever the dispatcher's language changes.
 class Translator : public QObject {
 public:
-    enum class Property { Caption, Hint };
+    // MessageBox entries name a message-box text by its key ("SMsgDlgWarning", ...).
+    enum class Property { Caption, Hint, MessageBox };
     struct Entry {
-        QString component;   // object name of a component, or of the screen itself
+        QString component;   // object name of a component, of the screen itself, or a message-box key
         Property property;
         QString texts[3];    // 1 Portuguese, 2 Spanish, 3 English
     };

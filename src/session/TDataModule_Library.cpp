@@ -129,7 +129,7 @@ void TDataModule_Library::loadLocalizer(const QString& path)
     } catch (const std::exception& e) {
         // The library's error dialog is not there yet: the plain box, and loading goes on.
         cxLocalizer.setActive(false);
-        ui::MessageService::error(QStringLiteral("Erro"), QString::fromUtf8(e.what()));
+        ui::MessageService::error(QString(), QString::fromUtf8(e.what()));
     }
 }
 

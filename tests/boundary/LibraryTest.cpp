@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QPlainTextEdit>
+#include <QToolButton>
 #include <QTimer>
 #include <cstdlib>
 #include <fstream>
@@ -12,6 +14,7 @@
 #include "session/TF_Erro.h"
 #include "stockreport/TF_REstoqueGeral.h"
 #include "support/HostDbFixture.h"
+#include "support/ModalDriver.h"
 #include "support/RecordingMessageService.h"
 
 using namespace est03;
@@ -259,7 +262,15 @@ TEST_F(LibraryTest, ScreenWithoutAnyConnectionReportsTheDatabaseError)
 TEST_F(LibraryTest, ErrorsAfterDBSyncAreTranslatedByTheDatabase)
 {
     library().DBSync(handle());
+    QStringList shown;
+    test::ModalDriver driver([&](QWidget* w) {
+        if (w == F_Erro) {
+            shown << F_Erro->Memo1->toPlainText();
+            F_Erro->SpeedButton1->click();
+        }
+    });
     ui::guarded([] { throw DatabaseError("ORA-01722: invalid number ('x')", 1722); });
-    ASSERT_EQ(messages->boxes.size(), 1u);
-    EXPECT_EQ(messages->boxes.front().text, "Número inválido: um valor informado não é um número.");
+    EXPECT_EQ(shown, QStringList{"Número inválido: um valor informado não é um número."});
+    EXPECT_EQ(F_Erro->technicalMessage(), "ORA-01722: invalid number ('x')");
+    EXPECT_TRUE(messages->boxes.empty());
 }

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
 #include <QPlainTextEdit>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -14,6 +16,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/TestDatabase.h"
 #include "platform/ui/LanguageDispatcher.h"
+#include "platform/ui/MessageBoxTexts.h"
 #include "screens/TF_Consult_Form5.h"
 #include "screens/TF_Print_Form5.h"
 #include "screens/Translator.h"
@@ -142,4 +145,43 @@ TEST(BaseScreens, ReportScreenTextsFollowTheLanguage)
     dispatcher.setActiveLanguage(2);
     EXPECT_EQ(screen.B_Sair->text(), "&Salir");
     EXPECT_EQ(screen.B_Visualiza->toolTip(), "Exibir o relatório em vídeo");   // not in this translator
+}
+
+TEST(BaseScreens, ReportScreenTranslatorCarriesMessageBoxTexts)
+{
+    TF_Print_Form5 screen;
+    auto recorder = test::RecordingMessageService::install();
+    screen.siLang_F_Print_Form5->apply(2);
+    EXPECT_EQ(screen.B_Visualiza->text(), "&Ver");
+    EXPECT_EQ(screen.B_Visualiza->toolTip(), "Vea el informe en video");
+    ui::MessageService::warning(QString(), "a");
+    ui::MessageService::information(QString(), "b");
+    ui::MessageService::warning("..:: Atenção ::..", "c");   // a named title stays
+    ASSERT_EQ(recorder->boxes.size(), 3u);
+    EXPECT_EQ(recorder->boxes[0].title, "Advertencia");
+    EXPECT_EQ(recorder->boxes[1].title, "Información");
+    EXPECT_EQ(recorder->boxes[2].title, "..:: Atenção ::..");
+    ui::MessageService::setInstance(nullptr);
+
+    // The real box shows the translated buttons; clicking "&Sí" answers yes.
+    QStringList seen;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        seen << box->windowTitle();
+        for (QAbstractButton* b : box->buttons())
+            seen << b->text();
+        for (QAbstractButton* b : box->buttons())
+            if (b->text() == "&Sí")
+                b->click();
+    });
+    EXPECT_TRUE(ui::MessageService::confirm(QString(), "¿Seguro?"));
+    EXPECT_TRUE(seen.contains("Confirmar"));
+    EXPECT_TRUE(seen.contains("&Sí"));
+    EXPECT_TRUE(seen.contains("&No"));
+
+    screen.siLang_F_Print_Form5->apply(3);
+    EXPECT_EQ(ui::MessageBoxTexts::get(ui::MessageBoxTexts::YesToAll), "Yes to &All");
+    EXPECT_EQ(screen.B_Sair->text(), "E&xit");
+    ui::MessageBoxTexts::reset();
 }

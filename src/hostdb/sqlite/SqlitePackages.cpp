@@ -247,7 +247,8 @@ void installSqlitePackages(SqliteConnection& connection)
         "KERVA_FIS.PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA", SqlType::Unknown, 0,
         [state, db, conn](sqlite3_context* ctx, int, sqlite3_value**) {
             Statement insert(db, "INSERT INTO \"KERVA_FIS.INCONSISTENCIA_CONTABILIZACAO\" (ID, DATA, ESPECIE, "
-                                 "DOCUMENTO, DESCRICAO_ERRO, CODIGO_EMPRESA, USUARIO) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+                                 "DOCUMENTO, DESCRICAO_ERRO, CODIGO_EMPRESA, USUARIO, CHAVE) "
+                                 "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?1)");
             int id = 0;
             for (const auto& i : state->pending) {
                 sqlite3_stmt* s = insert.get();

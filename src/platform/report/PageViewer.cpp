@@ -1,12 +1,11 @@
 #include "platform/report/PageViewer.h"
 
-#include <QPageLayout>
-#include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
 #include <QScrollBar>
 
 #include "platform/report/PageRenderer.h"
+#include "platform/report/ReportPrinter.h"
 
 namespace est03::report {
 
@@ -138,19 +137,8 @@ void PageViewer::paintEvent(QPaintEvent*)
 
 void PageViewer::print(QPrinter& printer, int from, int to) const
 {
-    if (!m_model || m_model->pages.empty())
-        return;
-    const int first = from > 0 ? std::clamp(from, 1, pageCount()) : 1;
-    const int last = to > 0 ? std::clamp(to, first, pageCount()) : pageCount();
-    printer.setPageLayout(QPageLayout(QPageSize(m_model->pageSize, QPageSize::Millimeter), QPageLayout::Portrait,
-                                      QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
-    QPainter painter(&printer);
-    const double dotsPerMm = printer.resolution() / 25.4;
-    for (int i = first; i <= last; ++i) {
-        if (i > first)
-            printer.newPage();
-        PageRenderer::paint(painter, m_model->pages[static_cast<size_t>(i - 1)], dotsPerMm);
-    }
+    if (m_model)
+        ReportPrinter::printPages(*m_model, printer, from, to);
 }
 
 } // namespace est03::report

@@ -42,7 +42,7 @@ void reportException(std::exception_ptr error)
     } catch (...) {
         error = std::current_exception();   // the hook itself failed: show that plainly
     }
-    MessageService::error(QStringLiteral("Erro"), messageOf(error));
+    MessageService::error(QString(), messageOf(error));
 }
 
 void guarded(const std::function<void()>& action)

@@ -1,31 +1,46 @@
 #include "platform/ui/MessageService.h"
 
 #include <QMessageBox>
+#include <QPushButton>
+
+#include "platform/ui/MessageBoxTexts.h"
 
 namespace est03::ui {
 
 namespace {
 
+// Qt's message box with the captions and button texts of the library's language.
 class BoxMessageService : public MessageService {
 public:
     Button show(Kind kind, const QString& title, const QString& text, QWidget* parent) override
     {
-        switch (kind) {
-        case Kind::Warning:
-            QMessageBox::warning(parent, title, text, QMessageBox::Ok);
+        QMessageBox box(parent);
+        box.setWindowTitle(title);
+        box.setText(text);
+        box.setIcon(icon(kind));
+        if (kind != Kind::Confirmation) {
+            box.addButton(MessageBoxTexts::get(MessageBoxTexts::Ok), QMessageBox::AcceptRole);
+            box.exec();
             return Button::Ok;
-        case Kind::Error:
-            QMessageBox::critical(parent, title, text, QMessageBox::Ok);
-            return Button::Ok;
-        case Kind::Information:
-            QMessageBox::information(parent, title, text, QMessageBox::Ok);
-            return Button::Ok;
-        case Kind::Confirmation:
-            return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes
-                ? Button::Yes
-                : Button::No;
         }
-        return Button::Ok;
+        QPushButton* yes = box.addButton(MessageBoxTexts::get(MessageBoxTexts::Yes), QMessageBox::YesRole);
+        QPushButton* no = box.addButton(MessageBoxTexts::get(MessageBoxTexts::No), QMessageBox::NoRole);
+        box.setDefaultButton(yes);
+        box.setEscapeButton(no);
+        box.exec();
+        return box.clickedButton() == yes ? Button::Yes : Button::No;
+    }
+
+private:
+    static QMessageBox::Icon icon(Kind kind)
+    {
+        switch (kind) {
+        case Kind::Warning: return QMessageBox::Warning;
+        case Kind::Error: return QMessageBox::Critical;
+        case Kind::Information: return QMessageBox::Information;
+        case Kind::Confirmation: return QMessageBox::Question;
+        }
+        return QMessageBox::NoIcon;
     }
 };
 
@@ -45,6 +60,17 @@ MessageService& MessageService::instance()
 void MessageService::setInstance(std::shared_ptr<MessageService> service)
 {
     current() = service ? std::move(service) : std::make_shared<BoxMessageService>();
+}
+
+QString MessageService::defaultTitle(Kind kind)
+{
+    switch (kind) {
+    case Kind::Warning: return MessageBoxTexts::get(MessageBoxTexts::Warning);
+    case Kind::Error: return MessageBoxTexts::get(MessageBoxTexts::Error);
+    case Kind::Information: return MessageBoxTexts::get(MessageBoxTexts::Information);
+    case Kind::Confirmation: return MessageBoxTexts::get(MessageBoxTexts::Confirm);
+    }
+    return {};
 }
 
 } // namespace est03::ui

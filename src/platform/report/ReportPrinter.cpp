@@ -1,0 +1,71 @@
+#include "platform/report/ReportPrinter.h"
+
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <algorithm>
+
+#include "platform/report/PageRenderer.h"
+#include "platform/report/Paginator.h"
+
+namespace est03::report {
+
+namespace {
+
+bool showPrintDialog(QPrinter& printer, int pageCount, QWidget* parent)
+{
+    QPrintDialog dialog(&printer, parent);
+    dialog.setMinMax(1, pageCount);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+ReportPrinter::Chooser& chooser()
+{
+    static ReportPrinter::Chooser current = showPrintDialog;
+    return current;
+}
+
+} // namespace
+
+void ReportPrinter::setChooser(Chooser c)
+{
+    chooser() = c ? std::move(c) : Chooser(showPrintDialog);
+}
+
+void ReportPrinter::printPages(const PageModel& model, QPrinter& printer, int from, int to)
+{
+    const int count = static_cast<int>(model.pages.size());
+    if (count == 0)
+        return;
+    const int first = from > 0 ? std::clamp(from, 1, count) : 1;
+    const int last = to > 0 ? std::clamp(to, first, count) : count;
+    printer.setPageLayout(QPageLayout(QPageSize(model.pageSize, QPageSize::Millimeter), QPageLayout::Portrait,
+                                      QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+    QPainter painter(&printer);
+    const double dotsPerMm = printer.resolution() / 25.4;
+    for (int i = first; i <= last; ++i) {
+        if (i > first)
+            printer.newPage();
+        PageRenderer::paint(painter, model.pages[static_cast<size_t>(i - 1)], dotsPerMm);
+    }
+}
+
+bool ReportPrinter::print(const PageModel& model, QWidget* parent)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    if (!chooser()(printer, static_cast<int>(model.pages.size()), parent))
+        return false;
+    const bool range = printer.printRange() == QPrinter::PageRange;
+    printPages(model, printer, range ? printer.fromPage() : 0, range ? printer.toPage() : 0);
+    return true;
+}
+
+bool ReportPrinter::print(ReportDefinition& report, QWidget* parent)
+{
+    Paginator paginator(report, FormatSettings::library(), DateTime::now());
+    const PageModel model = paginator.run();
+    return print(model, parent);
+}
+
+} // namespace est03::report
