@@ -1,12 +1,72 @@
 #include "lookup/TF_PesquisaGlobal2.h"
 
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTableView>
+#include <QToolButton>
+
+#include "platform/db/Query.h"
+#include "platform/ui/QueryTableModel.h"
+
 namespace est03 {
 
 TF_PesquisaGlobal2* F_PesquisaGlobal2 = nullptr;
 
-TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent) : QDialog(parent)
+namespace {
+
+LookupDialog::Layout layout2()
 {
-    setObjectName(QStringLiteral("F_PesquisaGlobal2"));
+    LookupDialog::Layout l;
+    l.searchButtonName = QStringLiteral("B_Pesquisa");
+    l.searchButtonCaption = QStringLiteral("&Pesquisar");
+    l.searchMenuCaption = QStringLiteral("&Pesquisar");
+    l.wordMenuCaption = QStringLiteral("&Localizar");
+    l.operators = {"Contendo", "Iniciado", "Finalizado", "=", "<", "<=", ">", ">=", "<>"};
+    l.searchEnabledOnlyWithWord = false;
+    return l;
+}
+
+} // namespace
+
+TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent)
+    : LookupDialog(QStringLiteral("F_PesquisaGlobal2"), layout2(), parent)
+{
+    resize(705, 440);
+    connect(grid, &QTableView::doubleClicked, B_OK, &QToolButton::click);
+}
+
+Variant TF_PesquisaGlobal2::Open(const std::string& SQL, int ResultField, int DefaultField, int DefaultOperator,
+                                 pgStyle Style)
+{
+    struct Close {
+        db::Query& q;
+        ~Close() { q.close(); }
+    } close{*Query};
+    Query->close();
+    Query->setSql(LookupStatement::build("SELECT * FROM (", SQL, ")"));
+    reopen();
+    setSearchOffered(Style == pgWordSearch);
+    if (Style == pgWordSearch) {
+        listColumns();
+        ComboBox1->setCurrentIndex(DefaultField - 1);
+        ComboBox2->setCurrentIndex(DefaultOperator - 1);
+    }
+    if (exec() != QDialog::Accepted || currentRow() < 0)
+        return Variant::null();
+    return rows().value(currentRow(), ResultField - 1);
+}
+
+void TF_PesquisaGlobal2::showEvent(QShowEvent* event)
+{
+    LookupDialog::showEvent(event);
+    if (Word_Search->isVisibleTo(this) && Word_Search->isEnabled())
+        Word_Search->setFocus();
+}
+
+void TF_PesquisaGlobal2::B_LocalizaClick()
+{
+    placeSearchCondition();
+    reopen();
 }
 
 } // namespace est03

@@ -1,15 +1,30 @@
 #pragma once
 
-#include <QDialog>
+#include "lookup/LookupDialog.h"
 
 namespace est03 {
 
-// A shared lookup dialog, created hidden at load and reused for every lookup.
-// (Its search grid and behaviour come with the lookup dialogs' work.)
-class TF_PesquisaGlobal5 : public QDialog {
+enum pgStyle { pgSingle = 0, pgWordSearch = 1 };
+
+// The single-pick lookup of the screens' filter fields: a caller's statement
+// in a grid, narrowed by a search word; returns one column of the confirmed
+// row. A search that leaves exactly one row confirms it at once.
+class TF_PesquisaGlobal5 : public LookupDialog {
     Q_OBJECT
 public:
     explicit TF_PesquisaGlobal5(QWidget* parent = nullptr);
+
+    // The value of column ResultField (from 1) of the confirmed row, or Null on cancel.
+    Variant Open(const std::string& SQL, int ResultField, int DefaultField, int DefaultOperator, pgStyle Style,
+                 const QString& OrderField = {});
+    void B_LocalizaClick() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void afterOpen() override;
+
+private:
+    int m_tag = 0;
 };
 
 extern TF_PesquisaGlobal5* F_PesquisaGlobal5;

@@ -1,10 +1,10 @@
 #include "screens/TF_Consult_Form5.h"
 
-#include <QApplication>
 #include <QToolButton>
 
 #include "platform/db/Query.h"
 #include "platform/ui/Guarded.h"
+#include "platform/ui/WaitCursor.h"
 #include "screens/ToolbarFrame.h"
 
 namespace est03 {
@@ -31,10 +31,7 @@ void TF_Consult_Form5::B_LocalizaClick()
 
 void TF_Consult_Form5::CliqueTitulo(db::Query& query, const QString& fieldName)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    struct RestoreCursor {
-        ~RestoreCursor() { QApplication::restoreOverrideCursor(); }
-    } restore;
+    ui::WaitCursor wait;
     std::vector<std::string> lines = query.sql();
     int marker = -1;
     for (int i = static_cast<int>(lines.size()) - 1; i >= 0; --i)

@@ -23,6 +23,7 @@ public:
                 return;
             m_handled = w;
             ++appearances;
+            QApplication::setActiveWindow(w);   // the user's window has the keyboard
             m_act(w);
         });
         m_timer.start(5);

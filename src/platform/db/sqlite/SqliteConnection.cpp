@@ -44,6 +44,10 @@ SqliteConnection::SqliteConnection(const std::string& file, const std::string& u
         throw DatabaseError("ORA-12154: cannot open database '" + file + "': " + msg, rc);
     }
     sqlite3_extended_result_codes(m_db, 1);
+    // Names are emitted in double quotes; an unknown one must be an error, not
+    // SQLite's legacy fallback to a string literal.
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     // Another process (the host, a report job) may hold the file briefly.
     sqlite3_busy_timeout(m_db, 10000);
     // LIKE compares case-sensitively on the server.

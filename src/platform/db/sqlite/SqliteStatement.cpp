@@ -63,7 +63,11 @@ SqliteStatement::~SqliteStatement()
 
 void SqliteStatement::fail(int rc) const
 {
-    throw DatabaseError(sqlite3_errmsg(m_db), rc);
+    const std::string message = sqlite3_errmsg(m_db);
+    // The server's code, so the error translation knows it.
+    if (message.rfind("no such column", 0) == 0)
+        throw DatabaseError("ORA-00904: invalid identifier (" + message + ")", 904);
+    throw DatabaseError(message, rc);
 }
 
 int SqliteStatement::placeholderCount() const

@@ -1,0 +1,129 @@
+#include "lookup/TF_PesquisaMultiplaSelecao5.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTableView>
+#include <QToolButton>
+#include <algorithm>
+
+#include "platform/db/Query.h"
+#include "platform/ui/Guarded.h"
+#include "platform/ui/QueryTableModel.h"
+
+namespace est03 {
+
+TF_PesquisaMultiplaSelecao5::TF_PesquisaMultiplaSelecao5(QWidget* parent)
+    : LookupDialog(QStringLiteral("F_PesquisaMultiplaSelecao5"), Layout{}, parent)
+{
+    resize(506, 360);
+    B_SelecionarTudo = addToolButton(QStringLiteral("B_SelecionarTudo"), QStringLiteral("Selecionar &Tudo"));
+    connect(B_SelecionarTudo, &QToolButton::clicked, this, [this] { ui::guarded([this] { B_SelecionarTudoClick(); }); });
+    // Qt's extended selection is the grid's row marking: click, Ctrl+click, Shift ranges.
+    grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    connect(grid, &QTableView::doubleClicked, B_OK, &QToolButton::click);
+}
+
+std::optional<QStringList> TF_PesquisaMultiplaSelecao5::Open(const std::string& SQL, int ResultField,
+                                                             int DefaultField, int DefaultOperator,
+                                                             pgStyleMultiplaSelecao Style, const QString& OrderField)
+{
+    struct Close {
+        db::Query& q;
+        ~Close() { q.close(); }
+    } close{*Query};
+    Query->close();
+    Query->setSql(LookupStatement::build("SELECT * FROM (", SQL, ")", OrderField));
+    reopen();
+    grid->clearSelection();
+    if (Style == pgWordSearchMultiplaSelecao) {
+        setSearchOffered(true);
+        listColumns();
+        ComboBox1->setCurrentIndex(DefaultField - 1);
+        const int rowid = ComboBox1->findText(QStringLiteral("ROWID"), Qt::MatchFixedString);
+        if (rowid >= 0)
+            ComboBox1->removeItem(rowid);
+        ComboBox2->setCurrentIndex(DefaultOperator - 1);
+        m_tag = 1;
+    } else {
+        setSearchOffered(false);
+        m_tag = 0;
+    }
+    if (exec() != QDialog::Accepted)
+        return std::nullopt;
+    const QList<int> marked = markedRows();
+    QStringList result;
+    if (marked.size() == 1) {
+        if (currentRow() >= 0)
+            result << ui::QueryTableModel::displayText(rows().value(currentRow(), ResultField - 1));
+    } else {
+        for (int r : marked)
+            result << ui::QueryTableModel::displayText(rows().value(r, ResultField - 1));
+    }
+    return result;
+}
+
+QList<int> TF_PesquisaMultiplaSelecao5::markedRows() const
+{
+    QList<int> marked;
+    for (const QModelIndex& i : grid->selectionModel()->selectedRows())
+        marked << i.row();
+    std::sort(marked.begin(), marked.end());
+    return marked;
+}
+
+void TF_PesquisaMultiplaSelecao5::showEvent(QShowEvent* event)
+{
+    LookupDialog::showEvent(event);
+    if (m_tag == 1) {
+        Word_Search->setFocus();
+        Word_Search->selectAll();
+    } else {
+        grid->setFocus();
+    }
+}
+
+void TF_PesquisaMultiplaSelecao5::B_LocalizaClick()
+{
+    placeSearchCondition();
+    reopen();   // a new result: the marks are gone
+    grid->clearSelection();
+    if (rowCount() == 1) {
+        grid->selectRow(0);
+        B_OK->click();
+    } else if (rowCount() >= 2) {
+        setCurrentRow(0);
+        grid->clearSelection();
+        m_searchStoppedOnRows = true;
+    }
+}
+
+void TF_PesquisaMultiplaSelecao5::B_SelecionarTudoClick()
+{
+    if (rowCount() == 0)
+        return;
+    grid->selectAll();
+    setCurrentRow(rowCount() - 1);
+    grid->selectAll();
+}
+
+bool TF_PesquisaMultiplaSelecao5::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == grid && event->type() == QEvent::KeyPress && !m_forwarding) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        static const int moves[] = {Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End};
+        if (std::find(std::begin(moves), std::end(moves), key->key()) != std::end(moves)
+            && !(key->modifiers() & Qt::ShiftModifier)) {
+            // A move without Shift leaves no row marked, the new current one included.
+            m_forwarding = true;
+            QApplication::sendEvent(grid, event);
+            m_forwarding = false;
+            grid->clearSelection();
+            return true;
+        }
+    }
+    return LookupDialog::eventFilter(watched, event);
+}
+
+} // namespace est03
