@@ -149,7 +149,7 @@ void DemoPlant::generate(db::Connection& connection, const DemoOptions& options)
                                         "Depósito Sul (desativado)"};
         Inserter almox(db, "KERVA_MAT.ALMOXARIFADO", 4);
         for (const Warehouse& w : warehouses)
-            almox.num(w.code).num(w.company).text(warehouseNames[w.code]).text(w.active ? "S" : "N").row();
+            almox.num(w.code).num(w.company).text(warehouseNames[w.code]).num(w.active ? 1 : 0).row();
 
         Inserter venParam(db, "KERVA_VEN.PARAMETROS", 2);
         venParam.num(1).num(2).row();
@@ -187,14 +187,14 @@ void DemoPlant::generate(db::Connection& connection, const DemoOptions& options)
                                 for (int apto = 1; apto <= 2; ++apto) {
                                     char d[16];
                                     std::snprintf(d, sizeof d, "R%d%02d%d%02d", rua, col, nivel, apto);
-                                    endereco.num(++addressId).num(id).num(w.code).num(++busca).text(d).text("S").row();
+                                    endereco.num(++addressId).num(id).num(w.code).num(++busca).text(d).num(1).row();
                                     ch.addresses.push_back(addressId);
                                 }
                 } else {
                     for (int p = 1; p <= 10; ++p) {
                         char d[16];
                         std::snprintf(d, sizeof d, "Posição %02d", p);
-                        endereco.num(++addressId).num(id).num(w.code).num(++busca).text(d).text("S").row();
+                        endereco.num(++addressId).num(id).num(w.code).num(++busca).text(d).num(1).row();
                         ch.addresses.push_back(addressId);
                     }
                 }

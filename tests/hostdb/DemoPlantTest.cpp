@@ -41,7 +41,7 @@ TEST_F(DemoPlantTest, PlantHasEveryKindOfStockItem)
         {"items from separation lots", "SELECT COUNT(*) FROM KERVA_PCP.PRODUCAO_AUTOMATICA"},
         {"structured chambers", "SELECT COUNT(*) FROM KERVA_MAT.CAMARA WHERE POSICAO_RUA IS NOT NULL"},
         {"chambers not for sale", "SELECT COUNT(*) FROM KERVA_MAT.CAMARA WHERE NAO_DISPONIVEL_VENDA = 1"},
-        {"inactive warehouses", "SELECT COUNT(*) FROM KERVA_MAT.ALMOXARIFADO WHERE ATIVO = 'N'"},
+        {"inactive warehouses", "SELECT COUNT(*) FROM KERVA_MAT.ALMOXARIFADO WHERE ATIVO = 0"},
         {"shipped or cancelled without exit date (base-date refusal)",
          "select count(*) from kerva_pcp.lote_entrada l where nvl(l.expedido,0)+nvl(l.cancelado,0) > 0 "
          "and l.data_movimentacao_saida is null and l.data_producao >= sysdate-100"},
