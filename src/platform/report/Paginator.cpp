@@ -51,11 +51,22 @@ double Paginator::bottomLimit() const
     return p.pageSize().height() - p.marginBottom - footer;
 }
 
+double Paginator::contentTop() const
+{
+    return m_report.page.marginTop + (m_report.pageHeader.visible ? m_report.pageHeader.height : 0);
+}
+
 void Paginator::newPage()
 {
     // The page frame reads the report's own rows, also in the middle of a sub-report.
     DataPipeline* source = m_source;
     m_source = m_report.pipeline;
+    double keptHeight = 0;
+    std::vector<Primitive> kept = takeKeptGroup(keptHeight);
+    const size_t oldPage = m_model.pages.size() - 1;
+    const size_t oldOutline = m_keep ? m_keep->outline : 0;
+    const size_t oldItem = m_keep ? m_keep->item : 0;
+    const double shift = m_keep ? m_keep->y : 0;
     if (m_pageOpen)
         closePage();
     Page page;
@@ -65,7 +76,41 @@ void Paginator::newPage()
     m_pageOpen = true;
     m_y = m_report.page.marginTop;
     placeBand(m_report.pageHeader, true);
+    if (!kept.empty() || keptHeight > 0) {
+        // The group starts again under the header of the new page.
+        Page& now = m_model.pages.back();
+        const size_t base = now.items.size();
+        const double delta = m_y - shift;
+        for (Primitive& p : kept) {
+            p.rect.translate(0, delta);
+            now.items.push_back(std::move(p));
+        }
+        for (Deferred& d : m_deferred)
+            if (d.page == oldPage && d.item >= oldItem) {
+                d.page = m_model.pages.size() - 1;
+                d.item = base + (d.item - oldItem);
+            }
+        for (size_t i = oldOutline; i < m_model.outline.size(); ++i)
+            m_model.outline[i].page = now.absoluteNumber;
+        m_y += keptHeight;
+        m_keep.reset();
+    }
     m_source = source;
+}
+
+std::vector<Primitive> Paginator::takeKeptGroup(double& height)
+{
+    height = 0;
+    if (!m_keep || !m_pageOpen || m_keep->page != m_model.pages.size() - 1 || m_keep->y <= contentTop() + 1e-9) {
+        m_keep.reset();   // nothing to move: the group began at the top or on an earlier page
+        return {};
+    }
+    std::vector<Primitive>& items = m_model.pages.back().items;
+    std::vector<Primitive> kept(std::make_move_iterator(items.begin() + static_cast<long>(m_keep->item)),
+                                std::make_move_iterator(items.end()));
+    items.erase(items.begin() + static_cast<long>(m_keep->item), items.end());
+    height = m_y - m_keep->y;
+    return kept;
 }
 
 void Paginator::closePage()
@@ -225,8 +270,8 @@ void Paginator::put(const Component& c, double x, double y)
     }
     case Component::Kind::SystemValue:
         switch (c.system) {
-        case Component::System::PageNumber:
-            p.text = QString::number(page.number);
+        case Component::System::PageNumber:   // filled in at the end: the item may still move
+            m_deferred.push_back({m_model.pages.size() - 1, page.items.size(), &c});
             break;
         case Component::System::PrintDateTime:
             p.text = QString::fromStdString(formatDateTime("dd/mm/yyyy hh:nn", m_printTime, m_format));
@@ -256,9 +301,7 @@ void Paginator::startGroup(size_t level)
     for (const Component* c : m_calcs)
         if (c->resetGroup >= static_cast<int>(level))
             m_totals[c] = 0;
-    const bool pageHasContent =
-        m_pageOpen && !m_model.pages.back().items.empty()
-        && m_y > m_report.page.marginTop + (m_report.pageHeader.visible ? m_report.pageHeader.height : 0) + 1e-9;
+    const bool pageHasContent = m_pageOpen && !m_model.pages.back().items.empty() && m_y > contentTop() + 1e-9;
     if ((g.newPage || g.resetPageNumber) && pageHasContent)
         newPage();
     if (g.resetPageNumber) {
@@ -274,6 +317,10 @@ void Paginator::startGroup(size_t level)
         newPage();
     if (!m_pageOpen)
         newPage();
+    // Where the whole group goes to the next page if this one runs out first.
+    if (g.keepTogether && !m_keep)
+        m_keep = KeepMark{level, m_model.pages.size() - 1, m_model.pages.back().items.size(), m_y,
+                          m_model.outline.size()};
     placeBand(g.header);
     const QString outline = g.outlineField.isEmpty() ? g.field : g.outlineField;
     m_model.outline.push_back({static_cast<int>(level),
@@ -286,6 +333,8 @@ void Paginator::endGroup(size_t level)
     m_inFooter = true;
     placeBand(m_report.groups[level].footer);
     m_inFooter = false;
+    if (m_keep && m_keep->level == level)
+        m_keep.reset();
 }
 
 void Paginator::accumulate()
@@ -380,9 +429,12 @@ void Paginator::fillDeferred()
     for (const Deferred& d : m_deferred) {
         Page& page = m_model.pages[d.page];
         const QString count = QString::number(sectionPages[d.page]);
-        page.items[d.item].text = d.component->system == Component::System::PageCount
-            ? count
-            : d.component->text.arg(page.number).arg(count);
+        QString& text = page.items[d.item].text;
+        switch (d.component->system) {
+        case Component::System::PageNumber: text = QString::number(page.number); break;
+        case Component::System::PageCount: text = count; break;
+        default: text = d.component->text.arg(page.number).arg(count); break;
+        }
     }
 }
 

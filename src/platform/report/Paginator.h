@@ -3,6 +3,7 @@
 #include <QString>
 #include <functional>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -37,8 +38,19 @@ private:
         size_t page, item;
         const Component* component;
     };
+    // Where a group that keeps together began on its page: if the page runs
+    // out before the group ends, what it laid out moves to the next page.
+    struct KeepMark {
+        size_t level;
+        size_t page, item;
+        double y;
+        size_t outline;
+    };
 
     void newPage();
+    double contentTop() const;
+    // Takes the kept group's items off the current page (shifted to the page top), or nothing.
+    std::vector<Primitive> takeKeptGroup(double& height);
     void closePage();
     double bottomLimit() const;
     void placeBand(Band& band, bool forceOnPage = false, double xOffset = 0);
@@ -66,6 +78,7 @@ private:
     int m_pageNumber = 0;
     std::vector<size_t> m_sectionStarts;   // absolute page indexes where numbering restarts
     std::vector<Deferred> m_deferred;
+    std::optional<KeepMark> m_keep;
     std::map<const Component*, double> m_totals;
     std::map<QString, Variant> m_lastRow;
     std::vector<const Component*> m_calcs;

@@ -203,6 +203,37 @@ TEST(Paginator, KeepsAGroupHeaderWithItsFirstRow)
     }
 }
 
+TEST(Paginator, MovesAGroupThatWouldBreakToTheNextPageWhole)
+{
+    for (const bool keep : {false, true}) {
+        SCOPED_TRACE(keep);
+        Fixture f(30);   // a line takes 162 mm of the 259 mm a page holds
+        f.report.groups[0].keepTogether = keep;
+        const PageModel m = f.run();
+        ASSERT_EQ(m.pages.size(), 2u);
+        EXPECT_EQ(has(m.pages[0], QStringLiteral("MIÚDOS")), !keep);
+        if (!keep)
+            continue;
+        // The whole second line on page 2, from the top, with its total and numbering.
+        const Primitive* header = find(m.pages[1], QStringLiteral("MIÚDOS"));
+        ASSERT_NE(header, nullptr);
+        EXPECT_NEAR(header->rect.top(), 20.0, 1e-6);
+        int rowsOnSecond = 0;
+        for (const Primitive& p : m.pages[1].items)
+            rowsOnSecond += p.text.endsWith(QStringLiteral(",500")) && p.rect.left() > 100 && p.rect.left() < 120;
+        EXPECT_EQ(rowsOnSecond, 30);
+        EXPECT_TRUE(has(m.pages[1], QStringLiteral("Página 2 de 2")));
+        EXPECT_TRUE(has(m.pages[0], QStringLiteral("Página 1 de 2")));
+        ASSERT_EQ(m.outline.size(), 2u);
+        EXPECT_EQ(m.outline[1].page, 2);
+        // Nothing was left behind or doubled.
+        for (const Page& page : m.pages) {
+            const std::vector<QString> all = texts(page);
+            EXPECT_EQ(std::count(all.begin(), all.end(), QStringLiteral("Total da linha")), 1);
+        }
+    }
+}
+
 TEST(Paginator, EmptyDataGivesOnePageWithTheFrame)
 {
     Fixture f(0);
