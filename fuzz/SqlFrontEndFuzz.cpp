@@ -9,6 +9,7 @@
 #include "platform/db/DatabaseError.h"
 #include "platform/db/oracle/Analyzer.h"
 #include "platform/db/oracle/Parser.h"
+#include "platform/db/oracle/PostgresEmitter.h"
 #include "platform/db/oracle/SqliteEmitter.h"
 
 using namespace est03::db;
@@ -47,7 +48,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::unique_ptr<Statement> stmt = parseSql(text);
         AnyCatalog catalog;
         Analyzer(catalog, {SqlType::Number, SqlType::Text, SqlType::Date, SqlType::Unknown}).analyze(*stmt);
-        (void)SqliteEmitter({"A", "B", "C", "D"}).emit(*stmt);
+        const std::vector<std::string> names = {"A", "B", "C", "D"};
+        const std::vector<ParamType> types = {ParamType::Real, ParamType::Text, ParamType::Date, ParamType::Unknown};
+        (void)SqliteEmitter(names, types).emit(*stmt);
+        (void)PostgresEmitter(names, types).emit(*stmt);
     } catch (const DatabaseError&) {
     }
     return 0;

@@ -7,9 +7,17 @@
 #include "platform/db/DatabaseError.h"
 #include "platform/db/NameCompare.h"
 #include "platform/db/oracle/OracleFrontEnd.h"
+#include "platform/db/postgres/PgCatalog.h"
+#include "platform/db/postgres/PgConnection.h"
 #include "platform/db/sqlite/SqliteConnection.h"
 
 namespace est03::db {
+
+bool Engine::isPostgresConnection(const std::string& database)
+{
+    return database.rfind("postgresql://", 0) == 0 || database.rfind("postgres://", 0) == 0
+        || database.find("host=") != std::string::npos || database.find("dbname=") != std::string::npos;
+}
 
 Engine& Engine::instance()
 {
@@ -22,15 +30,25 @@ Connection* Engine::openConnection(const ConnectionParams& params)
     const std::string backend = upperName(params.valueOr("BACKEND", "sqlite"));
     std::unique_ptr<BackendConnection> conn;
     std::shared_ptr<const SqlFrontEnd> frontEnd = std::make_shared<PassThroughFrontEnd>();
-    if (backend == "SQLITE") {
-        // The file: DATABASE, or the host's "SERVER NAME".
-        auto file = params.value("DATABASE");
+    // The database: DATABASE, or the host's "SERVER NAME"; a PostgreSQL URI or
+    // key=value connection text selects the server backend.
+    auto file = params.value("DATABASE");
+    if (!file || file->empty())
+        file = params.value("SERVER NAME");
+    const bool server = file && isPostgresConnection(*file);
+    const bool oracleDialect = upperName(params.valueOr("DIALECT", "oracle")) == "ORACLE";
+    if (backend == "POSTGRES" || server) {
         if (!file || file->empty())
-            file = params.value("SERVER NAME");
+            throw DatabaseError("ORA-12154: no server to connect to (connection parameter DATABASE or SERVER NAME)");
+        auto pg = std::make_unique<PgConnection>(*file, params.valueOr("USER NAME", "KERVA"));
+        if (oracleDialect)
+            frontEnd = std::make_shared<oracle::OracleFrontEnd>(pg->catalog(), oracle::OracleFrontEnd::Target::Postgres);
+        conn = std::move(pg);
+    } else if (backend == "SQLITE") {
         if (!file || file->empty())
             throw DatabaseError("ORA-12154: no database to connect to (connection parameter DATABASE or SERVER NAME)");
         auto sqlite = std::make_unique<SqliteConnection>(*file, params.valueOr("USER NAME", "KERVA"));
-        if (upperName(params.valueOr("DIALECT", "oracle")) == "ORACLE")
+        if (oracleDialect)
             frontEnd = std::make_shared<oracle::OracleFrontEnd>(sqlite->catalog());
         conn = std::move(sqlite);
     } else {

@@ -22,6 +22,8 @@ class Database;
 class Engine {
 public:
     static Engine& instance();
+    // Whether a DATABASE / SERVER NAME names a PostgreSQL server (URI or key=value text) rather than a file.
+    static bool isPostgresConnection(const std::string& database);
 
     // Opens a connection from "NAME=value" parameters:
     //   BACKEND   sqlite (default) or postgres

@@ -2,6 +2,7 @@
 
 #include "platform/db/oracle/Analyzer.h"
 #include "platform/db/oracle/Parser.h"
+#include "platform/db/oracle/PostgresEmitter.h"
 #include "platform/db/oracle/SqliteEmitter.h"
 
 namespace est03::db::oracle {
@@ -51,7 +52,10 @@ TranslatedStatement OracleFrontEnd::translate(const StatementText& statement) co
     Analyzer(m_catalog, paramTypes).analyze(*stmt);
 
     TranslatedStatement out;
-    out.statements = SqliteEmitter(statement.paramNames).emit(*stmt);
+    if (m_target == Target::Postgres)
+        out.statements = PostgresEmitter(statement.paramNames, statement.paramTypes).emit(*stmt);
+    else
+        out.statements = SqliteEmitter(statement.paramNames, statement.paramTypes).emit(*stmt);
     if (stmt->kind == Statement::Kind::Select)
         for (SqlType t : Analyzer::resultTypes(*stmt->select))
             out.columnTypes.push_back(fieldTypeOf(t));

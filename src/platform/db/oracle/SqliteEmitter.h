@@ -1,34 +1,27 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
-#include "platform/db/oracle/Ast.h"
+#include "platform/db/oracle/SqlEmitter.h"
 
 namespace est03::db::oracle {
 
-// Writes an analyzed statement in SQLite's dialect. Names are quoted as the
-// server spells them; a schema-qualified table becomes one table whose name
-// holds the dot ("KERVA.CLAUSULA_IN"); the host dialect's functions map to
-// SQLite functions or to the ora_* functions the SQLite backend registers.
-// A block gives one statement per step.
-class SqliteEmitter {
+// SQLite's dialect: a schema-qualified table is one table whose name holds the
+// dot ("KERVA.CLAUSULA_IN"); the host's functions map to SQLite functions or
+// to the ora_* functions the SQLite backend registers.
+class SqliteEmitter : public SqlEmitter {
 public:
-    explicit SqliteEmitter(std::vector<std::string> paramNames) : m_paramNames(std::move(paramNames)) {}
-    std::vector<std::string> emit(const Statement& stmt) const;
+    using SqlEmitter::SqlEmitter;
 
-private:
-    void emitInto(const Statement& stmt, std::vector<std::string>& out) const;
-    std::string select(const SelectStmt& s) const;
-    std::string core(const SelectCore& c) const;
-    std::string tableRef(const TableRef& t) const;
-    std::string expr(const Expr& e) const;
-    std::string function(const Expr& e) const;
-    std::string args(const Expr& e, size_t from = 0) const;
-    std::string heading(const SelectItem& item) const;
-    void flattenConcat(const Expr& e, std::vector<const Expr*>& parts) const;
-
-    std::vector<std::string> m_paramNames;
+protected:
+    std::string objectName(const std::string& resolved) const override { return quoteName(resolved); }
+    std::string functionObject(const std::string& resolved) const override { return resolved; }
+    std::string placeholder(int index) const override { return "?" + std::to_string(index); }
+    std::string nullSafeMatch(const std::string& subject, const std::string& value) const override
+    {
+        return subject + " IS " + value;
+    }
+    std::string concat(const std::vector<const Expr*>& parts) const override;
+    std::string binary(const Expr& e) const override;
+    std::string functionFor(const std::string& hostName) const override;
 };
 
 } // namespace est03::db::oracle

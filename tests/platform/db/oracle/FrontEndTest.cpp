@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 #include "../TestDatabase.h"
 #include "platform/db/Database.h"
@@ -24,28 +25,46 @@ struct Case {
     Binder bind = nullptr;
 };
 
-class FrontEndTest : public ::testing::Test {
+// Every case runs on both backends: the same statement, the same rows.
+class FrontEndTest : public ::testing::TestWithParam<test::Backend> {
 protected:
     void SetUp() override
     {
         FormatSettings::setLibrary(FormatSettings::forLocale("pt_BR"));
-        conn.exec(R"(
+        if (GetParam() == test::Backend::Postgres && !test::postgresConninfo())
+            GTEST_SKIP() << "no PostgreSQL test server";
+        conn.emplace(GetParam());
+        conn->createTables(R"(
 CREATE TABLE "KERVA.PRODUTO" (ID NUMBER, CODIGO VARCHAR2(10), NOME VARCHAR2(40), ID_CAMARA NUMBER,
                               PESO NUMBER, PRODUCAO DATE);
 CREATE TABLE "KERVA_MAT.CAMARA" (ID_CAMARA NUMBER, CODIGO_CAMARA NUMBER, DESCRICAO VARCHAR2(40),
                                  NAO_DISPONIVEL_VENDA NUMBER);
 CREATE TABLE "KERVA_MAT.ENDERECO" (ID_CAMARA NUMBER, ID_ENDERECO NUMBER, ATIVO NUMBER, RUA VARCHAR2(5));
-INSERT INTO "KERVA.PRODUTO" VALUES (1, '10', 'Picanha', 1, 12.5, 45658.25);
-INSERT INTO "KERVA.PRODUTO" VALUES (2, '20', 'Fraldinha', NULL, 7, 45659);
-INSERT INTO "KERVA.PRODUTO" VALUES (3, '5', 'Cupim', 2, NULL, 45657.9);
-INSERT INTO "KERVA.PRODUTO" VALUES (4, NULL, NULL, 3, 1, NULL);
-INSERT INTO "KERVA_MAT.CAMARA" VALUES (1, 101, 'Camara 1', 0);
-INSERT INTO "KERVA_MAT.CAMARA" VALUES (2, 102, 'Camara 2', 1);
-INSERT INTO "KERVA_MAT.ENDERECO" VALUES (1, 11, 1, 'A');
-INSERT INTO "KERVA_MAT.ENDERECO" VALUES (1, 12, 0, 'B');
-INSERT INTO "KERVA_MAT.ENDERECO" VALUES (2, 21, 1, 'C');
 )");
-        db.attachHandle(conn.handle());
+        db.attachHandle(conn->handle());
+        // The rows go in through the host's dialect, so both backends store the same values.
+        for (const char* insert : {
+                 "INSERT INTO KERVA.PRODUTO VALUES (1, '10', 'Picanha', 1, 12.5, "
+                 "TO_DATE('01/01/2025 06:00', 'DD/MM/YYYY HH24:MI'))",
+                 "INSERT INTO KERVA.PRODUTO VALUES (2, '20', 'Fraldinha', NULL, 7, TO_DATE('02/01/2025', 'DD/MM/YYYY'))",
+                 "INSERT INTO KERVA.PRODUTO VALUES (3, '5', 'Cupim', 2, NULL, "
+                 "TO_DATE('31/12/2024 21:36', 'DD/MM/YYYY HH24:MI'))",
+                 "INSERT INTO KERVA.PRODUTO VALUES (4, NULL, NULL, 3, 1, NULL)",
+                 "INSERT INTO KERVA_MAT.CAMARA VALUES (1, 101, 'Camara 1', 0)",
+                 "INSERT INTO KERVA_MAT.CAMARA VALUES (2, 102, 'Camara 2', 1)",
+                 "INSERT INTO KERVA_MAT.ENDERECO VALUES (1, 11, 1, 'A')",
+                 "INSERT INTO KERVA_MAT.ENDERECO VALUES (1, 12, 0, 'B')",
+                 "INSERT INTO KERVA_MAT.ENDERECO VALUES (2, 21, 1, 'C')",
+             }) {
+            Query q(&db);
+            q.setSqlText(insert);
+            q.execSql();
+        }
+    }
+
+    void TearDown() override
+    {
+        db.detachHandle();
     }
 
     std::string rows(const char* sql, const Binder& bind = nullptr)
@@ -85,13 +104,16 @@ INSERT INTO "KERVA_MAT.ENDERECO" VALUES (2, 21, 1, 'C');
         }
     }
 
-    test::TestConnection conn;
+    std::optional<test::TestConnection> conn;
     Database db;
 };
 
 } // namespace
 
-TEST_F(FrontEndTest, OuterJoins)
+INSTANTIATE_TEST_SUITE_P(Backends, FrontEndTest, ::testing::Values(test::Backend::Sqlite, test::Backend::Postgres),
+                         [](const auto& info) { return std::string(test::backendName(info.param)); });
+
+TEST_P(FrontEndTest, OuterJoins)
 {
     const Case cases[] = {
         {"marked on the right", "SELECT P.ID, C.DESCRICAO FROM KERVA.PRODUTO P, KERVA_MAT.CAMARA C "
@@ -134,7 +156,7 @@ TEST_F(FrontEndTest, OuterJoins)
     check(cases, std::size(cases));
 }
 
-TEST_F(FrontEndTest, OuterJoinsTheServerRefuses)
+TEST_P(FrontEndTest, OuterJoinsTheServerRefuses)
 {
     EXPECT_NE(errorOf("SELECT 1 FROM KERVA.PRODUTO P, KERVA_MAT.CAMARA C "
                       "WHERE P.ID_CAMARA = C.ID_CAMARA(+) OR P.ID = 1")
@@ -150,7 +172,7 @@ TEST_F(FrontEndTest, OuterJoinsTheServerRefuses)
               std::string::npos);
 }
 
-TEST_F(FrontEndTest, NullsDecodeAndConcatenation)
+TEST_P(FrontEndTest, NullsDecodeAndConcatenation)
 {
     const Case cases[] = {
         {"NULL matches NULL", "SELECT DECODE(NULL, NULL, 'nulo', 'outro') FROM DUAL", "nulo"},
@@ -178,7 +200,7 @@ TEST_F(FrontEndTest, NullsDecodeAndConcatenation)
     check(cases, std::size(cases));
 }
 
-TEST_F(FrontEndTest, DatesAndArithmetic)
+TEST_P(FrontEndTest, DatesAndArithmetic)
 {
     const Case cases[] = {
         {"date - date across midnight",
@@ -203,7 +225,7 @@ TEST_F(FrontEndTest, DatesAndArithmetic)
     check(cases, std::size(cases));
 }
 
-TEST_F(FrontEndTest, ConversionsAndTextFunctions)
+TEST_P(FrontEndTest, ConversionsAndTextFunctions)
 {
     const Case cases[] = {
         {"TO_NUMBER by the session's decimal comma", "SELECT TO_NUMBER('12,5') * 2 FROM DUAL", "25"},
@@ -241,7 +263,7 @@ TEST_F(FrontEndTest, ConversionsAndTextFunctions)
     EXPECT_NE(errorOf("SELECT 1/0 FROM DUAL").find("ORA-01476"), std::string::npos);
 }
 
-TEST_F(FrontEndTest, ColumnHeadingsAndTypes)
+TEST_P(FrontEndTest, ColumnHeadingsAndTypes)
 {
     Query q(&db);
     q.setSqlText("SELECT :P_LINHA, USER USUARIO, ID, P.PESO / 2, PRODUCAO, TRUNC(PRODUCAO) D, \"Nome\" FROM "
@@ -259,7 +281,7 @@ TEST_F(FrontEndTest, ColumnHeadingsAndTypes)
     EXPECT_EQ(q.field(6).asString(), "Picanha");
 }
 
-TEST_F(FrontEndTest, DmlBlocksAndImplicitConversionOnInsert)
+TEST_P(FrontEndTest, DmlBlocksAndImplicitConversionOnInsert)
 {
     Query q(&db);
     q.setSqlText("BEGIN\n  DELETE KERVA.PRODUTO WHERE ID = :ID;\n"
@@ -280,7 +302,7 @@ TEST_F(FrontEndTest, DmlBlocksAndImplicitConversionOnInsert)
     }
 }
 
-TEST_F(FrontEndTest, UnsupportedConstructsNameWhatAndWhere)
+TEST_P(FrontEndTest, UnsupportedConstructsNameWhatAndWhere)
 {
     struct Bad {
         const char* sql;

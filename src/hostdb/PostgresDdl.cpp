@@ -1,0 +1,132 @@
+#include "hostdb/PostgresDdl.h"
+
+#include <regex>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+
+namespace est03::hostdb {
+
+namespace {
+
+std::string quoted(const std::string& name)
+{
+    return "\"" + name + "\"";
+}
+
+// "S.T" as "S"."T", creating the schema on the way.
+std::string qualified(const std::string& dotted, std::set<std::string>& schemas, std::string& out)
+{
+    const size_t dot = dotted.find('.');
+    if (dot == std::string::npos)
+        return quoted(dotted);
+    const std::string schema = dotted.substr(0, dot);
+    if (schemas.insert(schema).second)
+        out += "CREATE SCHEMA IF NOT EXISTS " + quoted(schema) + ";\n";
+    return quoted(schema) + "." + quoted(dotted.substr(dot + 1));
+}
+
+std::string types(std::string text)
+{
+    static const std::regex number(R"(\bNUMBER(\(\s*\d+(\s*,\s*\d+)?\s*\))?)", std::regex::icase);
+    static const std::regex varchar(R"(\bVARCHAR2\b)", std::regex::icase);
+    static const std::regex date(R"(\bDATE\b)", std::regex::icase);
+    static const std::regex blob(R"(\bBLOB\b)", std::regex::icase);
+    text = std::regex_replace(text, number, "numeric$1");
+    text = std::regex_replace(text, varchar, "varchar");
+    text = std::regex_replace(text, date, "timestamp(0)");
+    return std::regex_replace(text, blob, "bytea");
+}
+
+// "A, B" as "\"A\", \"B\"".
+std::string quotedList(const std::string& list)
+{
+    std::string out;
+    std::stringstream in(list);
+    std::string item;
+    while (std::getline(in, item, ',')) {
+        const size_t b = item.find_first_not_of(" \t");
+        const size_t e = item.find_last_not_of(" \t");
+        out += (out.empty() ? "" : ", ") + quoted(item.substr(b, e - b + 1));
+    }
+    return out;
+}
+
+std::string withoutComments(std::string_view text)
+{
+    std::string out;
+    std::stringstream in{std::string(text)};
+    std::string line;
+    while (std::getline(in, line)) {
+        const size_t comment = line.find("--");
+        out += (comment == std::string::npos ? line : line.substr(0, comment)) + "\n";
+    }
+    return out;
+}
+
+} // namespace
+
+std::string postgresDdl(std::string_view sqliteDdl)
+{
+    static const std::regex table(R"re(^\s*CREATE\s+(TEMP\s+)?TABLE\s+(IF\s+NOT\s+EXISTS\s+)?"([^"]+)"\s*\(([\s\S]*)\)\s*$)re",
+                                  std::regex::icase);
+    static const std::regex index(R"re(^\s*CREATE\s+(UNIQUE\s+)?INDEX\s+"([^"]+)"\s+ON\s+"([^"]+)"\s*\(([^)]*)\)\s*$)re",
+                                  std::regex::icase);
+    static const std::regex keyList(R"(^(PRIMARY\s+KEY|UNIQUE)\s*\(([^)]*)\)$)", std::regex::icase);
+    std::set<std::string> schemas;
+    std::string out;
+    std::stringstream statements(withoutComments(sqliteDdl));
+    std::string stmt;
+    while (std::getline(statements, stmt, ';')) {
+        if (stmt.find_first_not_of(" \t\r\n") == std::string::npos)
+            continue;
+        std::smatch m;
+        if (std::regex_match(stmt, m, table)) {
+            std::string columns;
+            std::stringstream body(m[4].str());
+            std::string line;
+            // Column definitions are one per line; a key list is a line of its own.
+            std::string all;
+            while (std::getline(body, line))
+                all += line + " ";
+            std::vector<std::string> parts;
+            int depth = 0;
+            std::string part;
+            for (char c : all) {
+                depth += c == '(' ? 1 : c == ')' ? -1 : 0;
+                if (c == ',' && depth == 0) {
+                    parts.push_back(part);
+                    part.clear();
+                } else {
+                    part += c;
+                }
+            }
+            parts.push_back(part);
+            for (std::string p : parts) {
+                p = p.substr(p.find_first_not_of(" \t"));
+                p = p.substr(0, p.find_last_not_of(" \t") + 1);
+                std::smatch k;
+                if (std::regex_match(p, k, keyList)) {
+                    columns += (columns.empty() ? "    " : ",\n    ") + k[1].str() + " (" + quotedList(k[2]) + ")";
+                    continue;
+                }
+                const size_t space = p.find_first_of(" \t");
+                columns += (columns.empty() ? "    " : ",\n    ") + quoted(p.substr(0, space))
+                    + types(space == std::string::npos ? std::string() : p.substr(space));
+            }
+            const std::string name = qualified(m[3].str(), schemas, out);
+            out += "CREATE TABLE IF NOT EXISTS " + name + " (\n" + columns + "\n);\n";
+        } else if (std::regex_match(stmt, m, index)) {
+            std::string indexName = m[2].str();
+            indexName = indexName.substr(indexName.find('.') + 1);
+            const std::string on = qualified(m[3].str(), schemas, out);
+            out += "CREATE " + m[1].str() + "INDEX IF NOT EXISTS " + quoted(indexName) + " ON " + on + " ("
+                + quotedList(m[4].str()) + ");\n";
+        } else {
+            throw std::invalid_argument("Not a table or index definition: " + stmt.substr(0, 80));
+        }
+    }
+    return out;
+}
+
+} // namespace est03::hostdb

@@ -1,0 +1,102 @@
+#include "platform/db/oracle/PostgresEmitter.h"
+
+#include <map>
+
+namespace est03::db::oracle {
+
+namespace {
+
+// "SCHEMA.REST" as a schema and a name within it (the rest may hold dots).
+std::string qualified(const std::string& resolved)
+{
+    const size_t dot = resolved.find('.');
+    if (dot == std::string::npos)
+        return SqlEmitter::quoteName(resolved);
+    return SqlEmitter::quoteName(resolved.substr(0, dot)) + "." + SqlEmitter::quoteName(resolved.substr(dot + 1));
+}
+
+const std::map<std::string, std::string>& directFunctions()
+{
+    static const std::map<std::string, std::string> m = {
+        {"NVL", "coalesce"},        {"COALESCE", "coalesce"},   {"NULLIF", "nullif"},
+        {"COUNT", "count"},         {"SUM", "sum"},             {"AVG", "avg"},
+        {"MIN", "min"},             {"MAX", "max"},             {"ABS", "abs"},
+        {"GREATEST", "greatest"},   {"LEAST", "least"},         {"TO_NUMBER", "ora_to_number"},
+        {"TO_DATE", "ora_to_date"}, {"UPPER", "upper"},         {"LOWER", "lower"},
+        {"TRIM", "ora_trim"},       {"LTRIM", "ora_ltrim"},     {"RTRIM", "ora_rtrim"},
+        {"SUBSTR", "ora_substr"},   {"LPAD", "ora_lpad"},       {"RPAD", "ora_rpad"},
+        {"REPLACE", "ora_replace"}, {"LENGTH", "length"},       {"INSTR", "ora_instr"},
+        {"ROUND", "ora_round"},     {"MOD", "mod"},             {"SIGN", "sign"},
+        {"FLOOR", "floor"},         {"CEIL", "ceil"},           {"INITCAP", "initcap"},
+    };
+    return m;
+}
+
+} // namespace
+
+std::string PostgresEmitter::objectName(const std::string& resolved) const
+{
+    return qualified(resolved);
+}
+
+std::string PostgresEmitter::functionObject(const std::string& resolved) const
+{
+    // The backend's own helpers (ora_sysdate, ...) are found on the search path.
+    return resolved.find('.') == std::string::npos ? resolved : qualified(resolved);
+}
+
+std::string PostgresEmitter::placeholder(int index) const
+{
+    const std::string p = "$" + std::to_string(index);
+    switch (paramType(index)) {
+    case ParamType::Real:
+    case ParamType::Integer:
+        return "(" + p + "::numeric)";
+    case ParamType::Date:
+    case ParamType::DateTime:
+        return "(" + p + "::timestamp(0))";
+    case ParamType::Text:
+        return "(" + p + "::text)";
+    case ParamType::Unknown:
+        break;
+    }
+    return p;   // not bound yet: the server infers the type from the context
+}
+
+std::string PostgresEmitter::stringLiteral(const std::string& text) const
+{
+    // The host's server knows no empty text: '' is NULL.
+    return text.empty() ? std::string("NULL::text") : quoteText(text);
+}
+
+std::string PostgresEmitter::concat(const std::vector<const Expr*>& parts) const
+{
+    std::string out = "ora_concat(";
+    for (size_t i = 0; i < parts.size(); ++i)
+        out += (i ? ", " : "") + std::string("ora_text(") + expr(*parts[i]) + ")";
+    return out + ")";
+}
+
+std::string PostgresEmitter::binary(const Expr& e) const
+{
+    const Expr& a = *e.args[0];
+    const Expr& b = *e.args[1];
+    if (e.text == "/")
+        return "(" + expr(a) + ")::numeric / (" + expr(b) + ")::numeric";
+    const bool dateA = a.type == SqlType::Date;
+    const bool dateB = b.type == SqlType::Date;
+    if (e.text == "+" && (dateA || dateB))
+        return dateA ? "ora_date_add(" + expr(a) + ", " + expr(b) + ")" : "ora_date_add(" + expr(b) + ", " + expr(a) + ")";
+    if (e.text == "-" && dateA)
+        return dateB ? "ora_date_diff(" + expr(a) + ", " + expr(b) + ")"
+                     : "ora_date_add(" + expr(a) + ", -(" + expr(b) + "))";
+    return SqlEmitter::binary(e);
+}
+
+std::string PostgresEmitter::functionFor(const std::string& hostName) const
+{
+    const auto it = directFunctions().find(hostName);
+    return it == directFunctions().end() ? std::string() : it->second;
+}
+
+} // namespace est03::db::oracle

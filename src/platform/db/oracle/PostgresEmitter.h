@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/db/oracle/SqlEmitter.h"
+
+namespace est03::db::oracle {
+
+// PostgreSQL's dialect: schemas are real schemas and a package's function is
+// a function of its schema named "PACKAGE.FUNCTION"; placeholders carry their
+// type; dates are timestamps, so date arithmetic in days goes through the
+// ora_date_* functions; the host's semantics ('' is NULL, "||" skips NULL)
+// come from the ora_* functions the backend installs.
+class PostgresEmitter : public SqlEmitter {
+public:
+    using SqlEmitter::SqlEmitter;
+
+protected:
+    std::string objectName(const std::string& resolved) const override;
+    std::string functionObject(const std::string& resolved) const override;
+    std::string placeholder(int index) const override;
+    std::string stringLiteral(const std::string& text) const override;
+    std::string nullSafeMatch(const std::string& subject, const std::string& value) const override
+    {
+        return subject + " IS NOT DISTINCT FROM " + value;
+    }
+    std::string concat(const std::vector<const Expr*>& parts) const override;
+    std::string binary(const Expr& e) const override;
+    std::string functionFor(const std::string& hostName) const override;
+};
+
+} // namespace est03::db::oracle

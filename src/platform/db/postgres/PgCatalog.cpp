@@ -1,0 +1,97 @@
+#include "platform/db/postgres/PgCatalog.h"
+
+#include <libpq-fe.h>
+
+#include "platform/db/NameCompare.h"
+#include "platform/db/postgres/PgConnection.h"
+
+namespace est03::db {
+
+namespace {
+
+oracle::SqlType typeOf(const std::string& pgType)
+{
+    auto has = [&pgType](const char* s) { return pgType.find(s) != std::string::npos; };
+    if (has("timestamp") || has("date"))
+        return oracle::SqlType::Date;
+    if (has("char") || has("text"))
+        return oracle::SqlType::Text;
+    if (has("numeric") || has("int") || has("double") || has("real") || has("bool"))
+        return oracle::SqlType::Number;
+    return oracle::SqlType::Unknown;
+}
+
+// The rows of a parameterised catalog query; an empty list on any failure.
+std::vector<std::vector<std::string>> rows(PgConnection& c, const char* sql, const std::string& a,
+                                           const std::string& b)
+{
+    const char* values[] = {a.c_str(), b.c_str()};
+    PGresult* r = PQexecParams(c.handle(), sql, 2, nullptr, values, nullptr, nullptr, 0);
+    std::vector<std::vector<std::string>> out;
+    if (PQresultStatus(r) == PGRES_TUPLES_OK)
+        for (int i = 0; i < PQntuples(r); ++i) {
+            std::vector<std::string> row;
+            for (int j = 0; j < PQnfields(r); ++j)
+                row.emplace_back(PQgetvalue(r, i, j));
+            out.push_back(std::move(row));
+        }
+    PQclear(r);
+    return out;
+}
+
+// Schema and name of a table or function written as parts.
+std::pair<std::string, std::string> split(const std::vector<std::string>& name)
+{
+    if (name.size() == 1)
+        return {"public", name[0]};
+    std::string rest = name[1];
+    for (size_t i = 2; i < name.size(); ++i)
+        rest += "." + name[i];
+    return {name[0], rest};
+}
+
+} // namespace
+
+const oracle::CatalogTable* PgCatalog::table(const std::vector<std::string>& name)
+{
+    const std::string key = oracle::dottedName(name);
+    if (auto it = m_tables.find(key); it != m_tables.end())
+        return &it->second;
+    const auto [schema, table] = split(name);
+    const auto columns = rows(m_connection,
+                              "SELECT a.attname, format_type(a.atttypid, a.atttypmod) FROM pg_attribute a "
+                              "JOIN pg_class c ON c.oid = a.attrelid JOIN pg_namespace n ON n.oid = c.relnamespace "
+                              "WHERE n.nspname = $1 AND c.relname = $2 AND a.attnum > 0 AND NOT a.attisdropped "
+                              "ORDER BY a.attnum",
+                              schema, table);
+    if (columns.empty())
+        return nullptr;
+    oracle::CatalogTable t;
+    t.backendName = name.size() == 1 ? table : schema + "." + table;
+    for (const auto& c : columns)
+        t.columns.push_back({upperName(c[0]), typeOf(c[1])});
+    return &m_tables.emplace(key, std::move(t)).first->second;
+}
+
+const oracle::CatalogFunction* PgCatalog::function(const std::vector<std::string>& name)
+{
+    const std::string key = oracle::dottedName(name);
+    if (auto it = m_functions.find(key); it != m_functions.end())
+        return &it->second;
+    if (name.size() < 2)
+        return nullptr;
+    const auto [schema, function] = split(name);
+    const auto found = rows(m_connection,
+                            "SELECT format_type(p.prorettype, NULL) FROM pg_proc p "
+                            "JOIN pg_namespace n ON n.oid = p.pronamespace WHERE n.nspname = $1 AND p.proname = $2 "
+                            "LIMIT 1",
+                            schema, function);
+    if (found.empty())
+        return nullptr;
+    oracle::CatalogFunction f;
+    f.backendName = schema + "." + function;
+    f.returnType = typeOf(found[0][0]);
+    return &m_functions.emplace(key, std::move(f)).first->second;
+}
+
+} // namespace est03::db

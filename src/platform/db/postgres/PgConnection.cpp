@@ -1,0 +1,117 @@
+#include "platform/db/postgres/PgConnection.h"
+
+#include <libpq-fe.h>
+
+#include <cstdlib>
+#include <string_view>
+
+#include "platform/db/DatabaseError.h"
+#include "platform/db/postgres/PgCatalog.h"
+#include "platform/db/postgres/PgError.h"
+#include "platform/db/postgres/PgStatement.h"
+
+namespace est03::db {
+
+namespace sql {
+extern const std::string_view kOracleCompat;
+}
+
+namespace {
+
+// The version oracle_compat.sql declares; a database with an older one gets it again.
+constexpr int kCompatVersion = 3;
+
+PGresult* run(PGconn* conn, const std::string& sql)
+{
+    PGresult* r = PQexec(conn, sql.c_str());
+    const ExecStatusType s = PQresultStatus(r);
+    if (s != PGRES_COMMAND_OK && s != PGRES_TUPLES_OK) {
+        struct Clear {
+            PGresult* r;
+            ~Clear() { PQclear(r); }
+        } clear{r};
+        throwPgError(r, PQerrorMessage(conn));
+    }
+    return r;
+}
+
+void exec(PGconn* conn, const std::string& sql)
+{
+    PQclear(run(conn, sql));
+}
+
+std::string quoteLiteral(PGconn* conn, const std::string& text)
+{
+    char* q = PQescapeLiteral(conn, text.c_str(), text.size());
+    if (!q)
+        throw DatabaseError(PQerrorMessage(conn));
+    std::string out(q);
+    PQfreemem(q);
+    return out;
+}
+
+} // namespace
+
+PgConnection::PgConnection(const std::string& conninfo, const std::string& userName)
+{
+    m_conn = PQconnectdb(conninfo.c_str());
+    if (PQstatus(m_conn) != CONNECTION_OK) {
+        // The connection text may hold a password: it is not repeated.
+        const std::string message = PQerrorMessage(m_conn);
+        PQfinish(m_conn);
+        m_conn = nullptr;
+        throw DatabaseError("ORA-12154: cannot connect to the PostgreSQL server: " + message, 12154);
+    }
+    exec(m_conn, "SET client_min_messages = warning; SET datestyle = 'ISO, YMD'; SET client_encoding = 'UTF8'");
+    // The host's functions, installed once per database (sessions may race: a lock orders them).
+    if (installedCompatVersion() < kCompatVersion) {
+        exec(m_conn, "SELECT pg_advisory_lock(470203)");
+        try {
+            exec(m_conn, std::string(sql::kOracleCompat));
+        } catch (...) {
+            PQclear(PQexec(m_conn, "SELECT pg_advisory_unlock(470203)"));
+            throw;
+        }
+        exec(m_conn, "SELECT pg_advisory_unlock(470203)");
+    }
+    exec(m_conn, "SET search_path = est03, public; SELECT set_config('est03.user', " + quoteLiteral(m_conn, userName)
+                     + ", false)");
+    m_catalog = std::make_unique<PgCatalog>(*this);
+}
+
+PgConnection::~PgConnection()
+{
+    m_catalog.reset();
+    if (m_conn)
+        PQfinish(m_conn);
+}
+
+std::unique_ptr<BackendStatement> PgConnection::prepare(const std::string& sql)
+{
+    return std::make_unique<PgStatement>(*this, sql);
+}
+
+void PgConnection::executeScript(const std::string& sql)
+{
+    exec(m_conn, sql);
+}
+
+int PgConnection::installedCompatVersion()
+{
+    PGresult* exists = run(m_conn, "SELECT to_regprocedure('est03.ora_compat_version()') IS NOT NULL");
+    const bool found = PQgetvalue(exists, 0, 0)[0] == 't';
+    PQclear(exists);
+    if (!found)
+        return 0;
+    PGresult* version = run(m_conn, "SELECT est03.ora_compat_version()");
+    const int v = std::atoi(PQgetvalue(version, 0, 0));
+    PQclear(version);
+    return v;
+}
+
+std::string PgConnection::nextStatementName()
+{
+    return "est03_" + std::to_string(++m_statements);
+}
+
+} // namespace est03::db

@@ -1,0 +1,50 @@
+#include "platform/db/postgres/PgError.h"
+
+#include <libpq-fe.h>
+
+#include "platform/db/DatabaseError.h"
+
+namespace est03::db {
+
+namespace {
+
+struct Code {
+    const char* sqlState;
+    const char* oracle;
+    int number;
+};
+
+// SQLSTATEs with an Oracle counterpart; errors raised by the stand-in's own
+// functions (P0001) already carry their Oracle-style text.
+constexpr Code kCodes[] = {
+    {"22P02", "ORA-01722: invalid number", 1722},
+    {"22018", "ORA-01722: invalid number", 1722},
+    {"22012", "ORA-01476: divisor is equal to zero", 1476},
+    {"22007", "ORA-01858: a non-numeric character was found where a numeric was expected", 1858},
+    {"22008", "ORA-01858: a non-numeric character was found where a numeric was expected", 1858},
+    {"42P01", "ORA-00942: table or view does not exist", 942},
+    {"42703", "ORA-00904: invalid identifier", 904},
+    {"42883", "PLS-00201: identifier must be declared", 201},
+    {"23505", "ORA-00001: unique constraint violated", 1},
+    {"42601", "ORA-00900: invalid SQL statement", 900},
+    {"08006", "ORA-03114: not connected to ORACLE", 3114},
+};
+
+} // namespace
+
+void throwPgError(const pg_result* result, const std::string& fallback)
+{
+    const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    const char* primary = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+    const std::string message = primary ? primary : fallback;
+    if (state) {
+        if (std::string(state) == "P0001")
+            throw DatabaseError(message, 0);
+        for (const Code& c : kCodes)
+            if (std::string(state) == c.sqlState)
+                throw DatabaseError(std::string(c.oracle) + " (" + message + ")", c.number);
+    }
+    throw DatabaseError(message.empty() ? fallback : message, 0);
+}
+
+} // namespace est03::db
