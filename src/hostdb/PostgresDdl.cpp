@@ -68,7 +68,7 @@ std::string withoutComments(std::string_view text)
 
 std::string postgresDdl(std::string_view sqliteDdl)
 {
-    static const std::regex table(R"re(^\s*CREATE\s+(TEMP\s+)?TABLE\s+(IF\s+NOT\s+EXISTS\s+)?"([^"]+)"\s*\(([\s\S]*)\)\s*$)re",
+    static const std::regex table(R"re(^\s*CREATE\s+(TEMP\s+)?TABLE\s+(IF\s+NOT\s+EXISTS\s+)?(?:"([^"]+)"|(\w+))\s*\(([\s\S]*)\)\s*$)re",
                                   std::regex::icase);
     static const std::regex index(R"re(^\s*CREATE\s+(UNIQUE\s+)?INDEX\s+"([^"]+)"\s+ON\s+"([^"]+)"\s*\(([^)]*)\)\s*$)re",
                                   std::regex::icase);
@@ -83,7 +83,7 @@ std::string postgresDdl(std::string_view sqliteDdl)
         std::smatch m;
         if (std::regex_match(stmt, m, table)) {
             std::string columns;
-            std::stringstream body(m[4].str());
+            std::stringstream body(m[5].str());
             std::string line;
             // Column definitions are one per line; a key list is a line of its own.
             std::string all;
@@ -114,7 +114,7 @@ std::string postgresDdl(std::string_view sqliteDdl)
                 columns += (columns.empty() ? "    " : ",\n    ") + quoted(p.substr(0, space))
                     + types(space == std::string::npos ? std::string() : p.substr(space));
             }
-            const std::string name = qualified(m[3].str(), schemas, out);
+            const std::string name = qualified(m[3].matched ? m[3].str() : m[4].str(), schemas, out);
             out += "CREATE TABLE IF NOT EXISTS " + name + " (\n" + columns + "\n);\n";
         } else if (std::regex_match(stmt, m, index)) {
             std::string indexName = m[2].str();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "TestDatabase.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
@@ -11,16 +13,37 @@ using namespace est03::db;
 
 namespace {
 
-class QueryTest : public ::testing::Test {
+// Every case runs on both backends.
+class QueryTest : public ::testing::TestWithParam<test::Backend> {
 protected:
     void SetUp() override
     {
         FormatSettings::setLibrary(FormatSettings::forLocale("pt_BR"));
-        conn.exec("CREATE TABLE STOCK (ID NUMBER PRIMARY KEY, NAME VARCHAR2(40), PRODUCED DATE, WEIGHT NUMBER);"
-                  "INSERT INTO STOCK VALUES (1, 'Picanha', 45658.25, 12.5);"
-                  "INSERT INTO STOCK VALUES (2, 'Fraldinha', 45659, NULL);"
-                  "INSERT INTO STOCK VALUES (3, NULL, NULL, 7);");
-        db.attachHandle(conn.handle());
+        if (GetParam() == test::Backend::Postgres && !test::postgresConninfo())
+            GTEST_SKIP() << "no PostgreSQL test server";
+        conn.emplace(GetParam());
+        conn->createTables("CREATE TABLE STOCK (ID NUMBER PRIMARY KEY, NAME VARCHAR2(40), PRODUCED DATE, "
+                           "WEIGHT NUMBER);");
+        db.attachHandle(conn->handle());
+        Query q(&db);
+        q.setSqlText("INSERT INTO STOCK VALUES (:ID, :NAME, :PRODUCED, :WEIGHT)");
+        const struct {
+            int id;
+            const char* name;
+            double produced, weight;
+        } rows[] = {{1, "Picanha", 45658.25, 12.5}, {2, "Fraldinha", 45659, -1}, {3, "", -1, 7}};
+        for (const auto& r : rows) {
+            q.paramByName("ID").setAsInteger(r.id);
+            q.paramByName("NAME").setAsString(r.name);
+            r.produced < 0 ? q.paramByName("PRODUCED").clear() : q.paramByName("PRODUCED").setAsDateTime(DateTime(r.produced));
+            r.weight < 0 ? q.paramByName("WEIGHT").clear() : q.paramByName("WEIGHT").setAsFloat(r.weight);
+            q.execSql();
+        }
+    }
+
+    void TearDown() override
+    {
+        db.detachHandle();
     }
 
     std::string errorOf(const std::function<void()>& f)
@@ -33,13 +56,16 @@ protected:
         return "no error";
     }
 
-    test::TestConnection conn;
+    std::optional<test::TestConnection> conn;
     Database db{"Data_Base_QueryTest"};
 };
 
 } // namespace
 
-TEST_F(QueryTest, OpensAndWalksRowsWithTypedFields)
+INSTANTIATE_TEST_SUITE_P(Backends, QueryTest, ::testing::Values(test::Backend::Sqlite, test::Backend::Postgres),
+                         [](const auto& info) { return std::string(test::backendName(info.param)); });
+
+TEST_P(QueryTest, OpensAndWalksRowsWithTypedFields)
 {
     Query q(&db);
     q.setSqlText("SELECT ID, NAME, PRODUCED, WEIGHT\nFROM STOCK ORDER BY ID");
@@ -69,7 +95,7 @@ TEST_F(QueryTest, OpensAndWalksRowsWithTypedFields)
     EXPECT_NE(errorOf([&] { q.fieldByName("MISSING"); }).find("MISSING"), std::string::npos);
 }
 
-TEST_F(QueryTest, EmptyResultIsEofAtOnce)
+TEST_P(QueryTest, EmptyResultIsEofAtOnce)
 {
     Query q(&db);
     q.setSqlText("SELECT ID FROM STOCK WHERE ID < 0");
@@ -78,7 +104,7 @@ TEST_F(QueryTest, EmptyResultIsEofAtOnce)
     EXPECT_TRUE(q.fieldByName("ID").isNull());
 }
 
-TEST_F(QueryTest, BindsEveryParameterType)
+TEST_P(QueryTest, BindsEveryParameterType)
 {
     Query q(&db);
     q.setSqlText("INSERT INTO STOCK (ID, NAME, PRODUCED, WEIGHT) VALUES (:id, :name, :produced, :weight)");
@@ -110,7 +136,7 @@ TEST_F(QueryTest, BindsEveryParameterType)
     EXPECT_TRUE(r.fieldByName("WEIGHT").isNull());
 }
 
-TEST_F(QueryTest, OneNameWrittenSeveralTimesIsOneParameter)
+TEST_P(QueryTest, OneNameWrittenSeveralTimesIsOneParameter)
 {
     Query q(&db);
     q.setSqlText("SELECT COUNT(*) N FROM STOCK WHERE ID = :P_ID OR ID = :p_id + 1 OR ID = :P_Id + 2");
@@ -120,7 +146,7 @@ TEST_F(QueryTest, OneNameWrittenSeveralTimesIsOneParameter)
     EXPECT_EQ(q.fieldByName("N").asInteger(), 3);
 }
 
-TEST_F(QueryTest, TextChangeRebuildsParametersKeepingSurvivors)
+TEST_P(QueryTest, TextChangeRebuildsParametersKeepingSurvivors)
 {
     Query q(&db);
     q.setSqlText("SELECT ID FROM STOCK WHERE ID >= :A AND ID <= :B");
@@ -139,7 +165,7 @@ TEST_F(QueryTest, TextChangeRebuildsParametersKeepingSurvivors)
     EXPECT_TRUE(q.eof());
 }
 
-TEST_F(QueryTest, EscapedColonReachesTheServerAsOne)
+TEST_P(QueryTest, EscapedColonReachesTheServerAsOne)
 {
     Query q(&db);
     q.setSqlText("SELECT 'a' || '::' || :X || ':' T /* ::P_LINHA */ FROM STOCK WHERE ID = 1");
@@ -149,7 +175,7 @@ TEST_F(QueryTest, EscapedColonReachesTheServerAsOne)
     EXPECT_EQ(q.fieldByName("T").asString(), "a::b:");
 }
 
-TEST_F(QueryTest, BeforeOpenRunsFirstAndAnExceptionAbortsTheOpen)
+TEST_P(QueryTest, BeforeOpenRunsFirstAndAnExceptionAbortsTheOpen)
 {
     Query q(&db);
     q.setSqlText("SELECT NAME FROM STOCK WHERE ID = :ID");
@@ -169,7 +195,7 @@ TEST_F(QueryTest, BeforeOpenRunsFirstAndAnExceptionAbortsTheOpen)
     EXPECT_FALSE(q.isActive());
 }
 
-TEST_F(QueryTest, ReopeningWithNewValuesGivesFreshRows)
+TEST_P(QueryTest, ReopeningWithNewValuesGivesFreshRows)
 {
     Query q(&db);
     q.setSqlText("SELECT NAME FROM STOCK WHERE ID = :ID");
@@ -195,23 +221,26 @@ TEST_F(QueryTest, ReopeningWithNewValuesGivesFreshRows)
     EXPECT_EQ(a.fieldByName("ID").asInteger(), 2);
 }
 
-TEST_F(QueryTest, BackendRefusalsAreDatabaseErrors)
+TEST_P(QueryTest, BackendRefusalsAreDatabaseErrors)
 {
     Query q(&db);
     q.setSqlText("SELEC ID FROM STOCK");
     EXPECT_THROW(q.open(), DatabaseError);
     EXPECT_FALSE(q.isActive());
     q.setSqlText("INSERT INTO STOCK (ID) VALUES (1)");
-    EXPECT_NE(errorOf([&] { q.execSql(); }).find("UNIQUE"), std::string::npos);
+    EXPECT_NE(errorOf([&] { q.execSql(); }).find("ORA-00001"), std::string::npos);
     q.setSqlText("SELECT 1 FROM STOCK; SELECT 2 FROM STOCK");
     EXPECT_THROW(q.open(), DatabaseError);
-    // A text that is no number in a numeric column fails instead of reading as 0.
-    conn.exec("INSERT INTO STOCK (ID, WEIGHT) VALUES (20, 'abc')");
+    // A text that is no number in a numeric column fails instead of reading as 0
+    // (SQLite stores it; the server refuses it already).
+    if (GetParam() != test::Backend::Sqlite)
+        return;
+    conn->exec("INSERT INTO STOCK (ID, WEIGHT) VALUES (20, 'abc')");
     q.setSqlText("SELECT WEIGHT FROM STOCK WHERE ID = 20");
     EXPECT_NE(errorOf([&] { q.open(); }).find("invalid number"), std::string::npos);
 }
 
-TEST_F(QueryTest, BindsToADatabaseByName)
+TEST_P(QueryTest, BindsToADatabaseByName)
 {
     Query q;
     q.setDatabaseName("data_base_querytest");

@@ -26,7 +26,7 @@ std::vector<std::vector<std::string>> rows(PgConnection& c, const char* sql, con
                                            const std::string& b)
 {
     const char* values[] = {a.c_str(), b.c_str()};
-    PGresult* r = PQexecParams(c.handle(), sql, 2, nullptr, values, nullptr, nullptr, 0);
+    PGresult* r = PQexecParams(c.handle(), sql, b.empty() ? 1 : 2, nullptr, values, nullptr, nullptr, 0);
     std::vector<std::vector<std::string>> out;
     if (PQresultStatus(r) == PGRES_TUPLES_OK)
         for (int i = 0; i < PQntuples(r); ++i) {
@@ -43,7 +43,7 @@ std::vector<std::vector<std::string>> rows(PgConnection& c, const char* sql, con
 std::pair<std::string, std::string> split(const std::vector<std::string>& name)
 {
     if (name.size() == 1)
-        return {"public", name[0]};
+        return {std::string(), name[0]};
     std::string rest = name[1];
     for (size_t i = 2; i < name.size(); ++i)
         rest += "." + name[i];
@@ -57,20 +57,31 @@ const oracle::CatalogTable* PgCatalog::table(const std::vector<std::string>& nam
     const std::string key = oracle::dottedName(name);
     if (auto it = m_tables.find(key); it != m_tables.end())
         return &it->second;
+    // A table of a schema ("KERVA"."T"), a session's own table kept under the
+    // whole dotted name (pg_temp."KERVA.T"), or an unqualified name on the search path.
     const auto [schema, table] = split(name);
-    const auto columns = rows(m_connection,
-                              "SELECT a.attname, format_type(a.atttypid, a.atttypmod) FROM pg_attribute a "
-                              "JOIN pg_class c ON c.oid = a.attrelid JOIN pg_namespace n ON n.oid = c.relnamespace "
-                              "WHERE n.nspname = $1 AND c.relname = $2 AND a.attnum > 0 AND NOT a.attisdropped "
-                              "ORDER BY a.attnum",
-                              schema, table);
-    if (columns.empty())
-        return nullptr;
-    oracle::CatalogTable t;
-    t.backendName = name.size() == 1 ? table : schema + "." + table;
-    for (const auto& c : columns)
-        t.columns.push_back({upperName(c[0]), typeOf(c[1])});
-    return &m_tables.emplace(key, std::move(t)).first->second;
+    std::vector<std::pair<std::string, std::string>> candidates;   // regclass text, backend name
+    if (name.size() == 1) {
+        candidates.push_back({"\"" + table + "\"", table});
+    } else {
+        candidates.push_back({"pg_temp.\"" + key + "\"", "pg_temp." + key});
+        candidates.push_back({"\"" + schema + "\".\"" + table + "\"", schema + "." + table});
+    }
+    for (const auto& [regclass, backendName] : candidates) {
+        const auto columns = rows(m_connection,
+                                  "SELECT a.attname, format_type(a.atttypid, a.atttypmod) FROM pg_attribute a "
+                                  "WHERE a.attrelid = to_regclass($1) AND a.attnum > 0 AND NOT a.attisdropped "
+                                  "ORDER BY a.attnum",
+                                  regclass, {});
+        if (columns.empty())
+            continue;
+        oracle::CatalogTable t;
+        t.backendName = backendName;
+        for (const auto& c : columns)
+            t.columns.push_back({upperName(c[0]), typeOf(c[1])});
+        return &m_tables.emplace(key, std::move(t)).first->second;
+    }
+    return nullptr;
 }
 
 const oracle::CatalogFunction* PgCatalog::function(const std::vector<std::string>& name)

@@ -63,10 +63,16 @@ SqliteStatement::~SqliteStatement()
 
 void SqliteStatement::fail(int rc) const
 {
-    const std::string message = sqlite3_errmsg(m_db);
+    throwOracleStyle(sqlite3_errmsg(m_db), rc);
+}
+
+void SqliteStatement::throwOracleStyle(const std::string& message, int rc)
+{
     // The server's code, so the error translation knows it.
     if (message.rfind("no such column", 0) == 0)
         throw DatabaseError("ORA-00904: invalid identifier (" + message + ")", 904);
+    if (message.rfind("UNIQUE constraint failed", 0) == 0)
+        throw DatabaseError("ORA-00001: unique constraint violated (" + message + ")", 1);
     throw DatabaseError(message, rc);
 }
 
@@ -123,7 +129,7 @@ bool SqliteStatement::step()
     const std::string msg = sqlite3_errmsg(m_db);
     sqlite3_reset(m_stmt);
     m_started = false;
-    throw DatabaseError(msg, rc);
+    throwOracleStyle(msg, rc);
 }
 
 void SqliteStatement::reset()

@@ -28,6 +28,7 @@ public:
 
 private:
     [[noreturn]] void fail(int rc) const;
+    [[noreturn]] static void throwOracleStyle(const std::string& message, int rc);
 
     SqliteConnection& m_connection;
     sqlite3* m_db;
