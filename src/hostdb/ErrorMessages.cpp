@@ -4,13 +4,8 @@ namespace est03::hostdb {
 
 namespace {
 
-struct Rule {
-    const char* needle;   // found anywhere in the technical text
-    const char* message;
-};
-
 // The first rule whose text occurs wins, so specific codes come first.
-const Rule kRules[] = {
+const ErrorRule kRules[] = {
     {"ORA-00001", "Registro duplicado: já existe um registro com esta chave."},
     {"UNIQUE constraint failed", "Registro duplicado: já existe um registro com esta chave."},
     {"ORA-01722", "Número inválido: um valor informado não é um número."},
@@ -35,9 +30,15 @@ const Rule kRules[] = {
 
 } // namespace
 
+const std::vector<ErrorRule>& errorRules()
+{
+    static const std::vector<ErrorRule> rules(std::begin(kRules), std::end(kRules));
+    return rules;
+}
+
 std::string userMessageFor(const std::string& technical)
 {
-    for (const Rule& r : kRules)
+    for (const ErrorRule& r : kRules)
         if (technical.find(r.needle) != std::string::npos)
             return r.message;
     return technical;

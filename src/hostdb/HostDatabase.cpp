@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "hostdb/ErrorMessages.h"
+#include "hostdb/PostgresDdl.h"
 #include "hostdb/RolePassword.h"
 #include "hostdb/sqlite/SqlitePackages.h"
 #include "platform/db/Connection.h"
@@ -15,6 +17,8 @@ namespace est03::hostdb {
 
 namespace sql {
 extern const std::string_view kSqliteSchema;
+extern const std::string_view kSqliteSession;
+extern const std::string_view kPostgresPackages;
 }
 
 namespace {
@@ -27,10 +31,52 @@ db::SqliteConnection& sqliteOf(db::Connection& connection)
     return *s;
 }
 
+bool onPostgres(db::Connection& connection)
+{
+    return connection.dialect() == "postgres";
+}
+
+std::string sqlText(const std::string& text)
+{
+    std::string out = "'";
+    for (char c : text)
+        out += c == '\'' ? std::string("''") : std::string(1, c);
+    return out + "'";
+}
+
+// The error translation on the server, from the same rules as on SQLite.
+std::string postgresErrorFunction()
+{
+    std::string cases;
+    for (const ErrorRule& r : errorRules())
+        cases += "    WHEN strpos(t, " + sqlText(r.needle) + ") > 0 THEN " + sqlText(r.message) + "\n";
+    return "CREATE OR REPLACE FUNCTION \"KERVA\".\"PKG_ERRO.MENSAGEM_ERRO\"(t text) RETURNS text\n"
+           "LANGUAGE sql IMMUTABLE AS $$ SELECT CASE\n" + cases + "    ELSE t END $$;\n";
+}
+
+// The session's own tables and the server clock's offset, on every PostgreSQL session.
+void preparePostgresSession(db::Connection& connection)
+{
+    connection.executeScript(postgresDdl(sql::kSqliteSession));
+    auto hasSchema = connection.backend().prepare("SELECT to_regclass('\"KERVA\".\"SERVER_SETTINGS\"') IS NOT NULL");
+    if (!hasSchema->step() || hasSchema->value(0, db::FieldType::Number).toDouble() == 0)
+        return;   // a database without the host schema (yet)
+    auto settings = connection.backend().prepare(
+        "SELECT \"VALUE\" FROM \"KERVA\".\"SERVER_SETTINGS\" WHERE \"NAME\" = 'CLOCK_OFFSET_DAYS'");
+    std::string offset;
+    if (settings->step())
+        offset = settings->value(0, db::FieldType::Text).toString();
+    if (!offset.empty())
+        connection.executeScript("SELECT set_config('est03.clock_offset_days', " + sqlText(offset) + ", false)");
+}
+
 void putSetting(db::Connection& connection, const std::string& name, const std::string& value)
 {
     auto stmt = connection.backend().prepare(
-        "INSERT OR REPLACE INTO \"KERVA.SERVER_SETTINGS\" (NAME, VALUE) VALUES (?1, ?2)");
+        onPostgres(connection)
+            ? "INSERT INTO \"KERVA\".\"SERVER_SETTINGS\" (\"NAME\", \"VALUE\") VALUES ($1, $2) "
+              "ON CONFLICT (\"NAME\") DO UPDATE SET \"VALUE\" = EXCLUDED.\"VALUE\""
+            : "INSERT OR REPLACE INTO \"KERVA.SERVER_SETTINGS\" (NAME, VALUE) VALUES (?1, ?2)");
     stmt->bind(1, Variant::string(name), db::ParamType::Text);
     stmt->bind(2, Variant::string(value), db::ParamType::Text);
     while (stmt->step()) {
@@ -44,11 +90,20 @@ void HostDatabase::installPackages()
     db::Engine::instance().addConnectionSetup("hostdb", [](db::Connection& connection) {
         if (auto* s = dynamic_cast<db::SqliteConnection*>(&connection.backend()))
             installSqlitePackages(*s);
+        else if (onPostgres(connection))
+            preparePostgresSession(connection);
     });
 }
 
 void HostDatabase::createSchema(db::Connection& connection)
 {
+    if (onPostgres(connection)) {
+        // Tables from the same definitions as on SQLite; the view and the packages written for the server.
+        connection.executeScript("BEGIN;" + postgresDdl(sql::kSqliteSchema) + std::string(sql::kPostgresPackages)
+                                 + postgresErrorFunction() + "COMMIT;");
+        preparePostgresSession(connection);
+        return;
+    }
     connection.executeScript("BEGIN;" + std::string(sql::kSqliteSchema) + "COMMIT;");
     // The packages that read the schema are installed with it.
     installSqlitePackages(sqliteOf(connection));

@@ -70,10 +70,12 @@ std::string postgresDdl(std::string_view sqliteDdl)
 {
     static const std::regex table(R"re(^\s*CREATE\s+(TEMP\s+)?TABLE\s+(IF\s+NOT\s+EXISTS\s+)?(?:"([^"]+)"|(\w+))\s*\(([\s\S]*)\)\s*$)re",
                                   std::regex::icase);
-    static const std::regex index(R"re(^\s*CREATE\s+(UNIQUE\s+)?INDEX\s+"([^"]+)"\s+ON\s+"([^"]+)"\s*\(([^)]*)\)\s*$)re",
+    static const std::regex index(R"re(^\s*CREATE\s+(UNIQUE\s+)?INDEX\s+(?:IF\s+NOT\s+EXISTS\s+)?(?:temp\.)?"([^"]+)"\s+ON\s+"([^"]+)"\s*\(([^)]*)\)\s*$)re",
                                   std::regex::icase);
+    static const std::regex view(R"(^\s*CREATE\s+VIEW\b)", std::regex::icase);
     static const std::regex keyList(R"(^(PRIMARY\s+KEY|UNIQUE)\s*\(([^)]*)\)$)", std::regex::icase);
     std::set<std::string> schemas;
+    std::set<std::string> sessionTables;
     std::string out;
     std::stringstream statements(withoutComments(sqliteDdl));
     std::string stmt;
@@ -114,15 +116,23 @@ std::string postgresDdl(std::string_view sqliteDdl)
                 columns += (columns.empty() ? "    " : ",\n    ") + quoted(p.substr(0, space))
                     + types(space == std::string::npos ? std::string() : p.substr(space));
             }
-            const std::string name = qualified(m[3].matched ? m[3].str() : m[4].str(), schemas, out);
-            out += "CREATE TABLE IF NOT EXISTS " + name + " (\n" + columns + "\n);\n";
+            const std::string dotted = m[3].matched ? m[3].str() : m[4].str();
+            // A session's own table keeps the whole dotted name in the session's schema.
+            if (m[1].matched) {
+                sessionTables.insert(dotted);
+                out += "CREATE TEMP TABLE IF NOT EXISTS " + quoted(dotted) + " (\n" + columns + "\n);\n";
+            }
+            else
+                out += "CREATE TABLE IF NOT EXISTS " + qualified(dotted, schemas, out) + " (\n" + columns + "\n);\n";
         } else if (std::regex_match(stmt, m, index)) {
             std::string indexName = m[2].str();
-            indexName = indexName.substr(indexName.find('.') + 1);
-            const std::string on = qualified(m[3].str(), schemas, out);
+            const bool session = sessionTables.count(m[3].str()) > 0;
+            if (!session)
+                indexName = indexName.substr(indexName.find('.') + 1);
+            const std::string on = session ? quoted(m[3].str()) : qualified(m[3].str(), schemas, out);
             out += "CREATE " + m[1].str() + "INDEX IF NOT EXISTS " + quoted(indexName) + " ON " + on + " ("
                 + quotedList(m[4].str()) + ");\n";
-        } else {
+        } else if (!std::regex_search(stmt, view)) {
             throw std::invalid_argument("Not a table or index definition: " + stmt.substr(0, 80));
         }
     }

@@ -77,6 +77,8 @@ public:
             admin("DROP DATABASE IF EXISTS " + m_name + " WITH (FORCE)");
     }
     Backend backend() const { return m_backend; }
+    // The DATABASE parameter of further sessions on the same database.
+    std::string database() const { return m_backend == Backend::Sqlite ? ":memory:" : m_server + " dbname=" + m_name; }
     db::Connection& operator*() const { return *m_conn; }
     db::Connection* get() const { return m_conn; }
     std::uintptr_t handle() const { return db::Engine::handleOf(m_conn); }
