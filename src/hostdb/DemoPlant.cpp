@@ -1,9 +1,8 @@
 #include "hostdb/DemoPlant.h"
 
-#include <sqlite3.h>
-
 #include <cmath>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <tuple>
@@ -11,6 +10,8 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/DatabaseError.h"
+#include "platform/db/postgres/PgCatalog.h"
+#include "platform/db/postgres/PgConnection.h"
 #include "platform/db/sqlite/SqliteConnection.h"
 #include "platform/variant/DateTime.h"
 
@@ -20,50 +21,70 @@ namespace {
 
 using db::DatabaseError;
 
-// A prepared INSERT fed with values in column order.
+// A prepared INSERT fed with values in column order, on either backend. Day
+// numbers go into date columns as dates, to the second.
 class Inserter {
 public:
-    Inserter(sqlite3* db, const std::string& table, int columns) : m_db(db)
+    Inserter(db::Connection& connection, const std::string& table, int columns)
     {
-        std::string sql = "INSERT INTO \"" + table + "\" VALUES (";
+        const bool postgres = connection.dialect() == "postgres";
+        const size_t dot = table.find('.');
+        std::string sql = "INSERT INTO "
+            + (postgres ? "\"" + table.substr(0, dot) + "\".\"" + table.substr(dot + 1) + "\"" : "\"" + table + "\"")
+            + " VALUES (";
         for (int i = 1; i <= columns; ++i)
-            sql += (i > 1 ? ", ?" : "?") + std::to_string(i);
-        sql += ")";
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &m_stmt, nullptr) != SQLITE_OK)
-            throw DatabaseError(std::string("demo data: ") + sqlite3_errmsg(db));
+            sql += (i > 1 ? ", " : "") + std::string(postgres ? "$" : "?") + std::to_string(i);
+        m_stmt = connection.backend().prepare(sql + ")");
+        const db::oracle::CatalogTable* info = catalogOf(connection).table({table.substr(0, dot), table.substr(dot + 1)});
+        if (!info)
+            throw DatabaseError("demo data: no table " + table);
+        for (const auto& c : info->columns)
+            m_dates.push_back(c.type == db::oracle::SqlType::Date);
     }
-    ~Inserter() { sqlite3_finalize(m_stmt); }
-    Inserter(const Inserter&) = delete;
-    Inserter& operator=(const Inserter&) = delete;
 
-    Inserter& num(double v) { sqlite3_bind_double(m_stmt, ++m_col, v); return *this; }
-    Inserter& num(long long v) { sqlite3_bind_int64(m_stmt, ++m_col, v); return *this; }
-    Inserter& num(int v) { sqlite3_bind_int64(m_stmt, ++m_col, v); return *this; }
-    Inserter& text(const std::string& v)
+    Inserter& num(double v)
     {
-        sqlite3_bind_text(m_stmt, ++m_col, v.c_str(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
-        return *this;
+        // The host's dates hold whole seconds.
+        return isDate() ? bind(Variant::date(DateTime(std::round(v * 86400.0) / 86400.0)), db::ParamType::DateTime)
+                        : bind(Variant::real(v), db::ParamType::Real);
     }
+    Inserter& num(long long v) { return isDate() ? num(double(v)) : bind(Variant::int64(v), db::ParamType::Integer); }
+    Inserter& num(int v) { return num(static_cast<long long>(v)); }
+    Inserter& text(const std::string& v) { return bind(Variant::string(v), db::ParamType::Text); }
     Inserter& blob(const std::vector<unsigned char>& v)
     {
-        sqlite3_bind_blob(m_stmt, ++m_col, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
-        return *this;
+        return bind(Variant::string(std::string(v.begin(), v.end())), db::ParamType::Blob);
     }
-    Inserter& null() { sqlite3_bind_null(m_stmt, ++m_col); return *this; }
+    Inserter& null() { return bind(Variant::null(), db::ParamType::Unknown); }
     template <typename T>
     Inserter& numOrNull(bool present, T v) { return present ? num(v) : null(); }
     void row()
     {
-        if (sqlite3_step(m_stmt) != SQLITE_DONE)
-            throw DatabaseError(std::string("demo data: ") + sqlite3_errmsg(m_db));
-        sqlite3_reset(m_stmt);
-        sqlite3_clear_bindings(m_stmt);
+        while (m_stmt->step()) {
+        }
+        m_stmt->reset();
+        m_stmt->clearBindings();
         m_col = 0;
     }
 
 private:
-    sqlite3* m_db;
-    sqlite3_stmt* m_stmt = nullptr;
+    static db::oracle::Catalog& catalogOf(db::Connection& connection)
+    {
+        if (auto* s = dynamic_cast<db::SqliteConnection*>(&connection.backend()))
+            return s->catalog();
+        if (auto* p = dynamic_cast<db::PgConnection*>(&connection.backend()))
+            return p->catalog();
+        throw DatabaseError("demo data: unknown backend");
+    }
+    bool isDate() const { return static_cast<size_t>(m_col) < m_dates.size() && m_dates[size_t(m_col)]; }
+    Inserter& bind(const Variant& v, db::ParamType type)
+    {
+        m_stmt->bind(++m_col, v, type);
+        return *this;
+    }
+
+    std::unique_ptr<db::BackendStatement> m_stmt;
+    std::vector<bool> m_dates;   // by column
     int m_col = 0;
 };
 
@@ -119,12 +140,8 @@ struct Chamber {
 
 void DemoPlant::generate(db::Connection& connection, const DemoOptions& options)
 {
-    auto* sqlite = dynamic_cast<db::SqliteConnection*>(&connection.backend());
-    if (!sqlite)
-        throw DatabaseError("The demo plant is written to an SQLite database");
     if (options.items < 0)
         throw DatabaseError("The number of items cannot be negative");
-    sqlite3* db = sqlite->handle();
     std::mt19937_64 rng(options.seed);
     auto uniform = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); };
     auto pick = [&](long long a, long long b) { return std::uniform_int_distribution<long long>(a, b)(rng); };
@@ -132,12 +149,12 @@ void DemoPlant::generate(db::Connection& connection, const DemoOptions& options)
 
     connection.executeScript("BEGIN");
     try {
-        Inserter empresa(db, "KERVA_FIS.EMPRESA", 3);
+        Inserter empresa(connection, "KERVA_FIS.EMPRESA", 3);
         empresa.num(1).text("FRIGORÍFICO BOM CORTE LTDA").blob(logoBitmap()).row();
         empresa.num(2).text("frigorífico vale verde s.a.").null().row();
         empresa.num(3).text("Cooperativa Carnes do Sul").null().row();
 
-        Inserter usuario(db, "KERVA.USUARIO_EMPRESA", 2);
+        Inserter usuario(connection, "KERVA.USUARIO_EMPRESA", 2);
         usuario.text("OPERADOR").num(1).row();
 
         const std::vector<Warehouse> warehouses = {
@@ -147,23 +164,23 @@ void DemoPlant::generate(db::Connection& connection, const DemoOptions& options)
         const char* warehouseNames[] = {"", "Expedição Central", "Câmaras Frias", "Depósito Antigo",
                                         "Almoxarifado Vale Verde", "Expedição Vale Verde", "Entreposto Sul",
                                         "Depósito Sul (desativado)"};
-        Inserter almox(db, "KERVA_MAT.ALMOXARIFADO", 4);
+        Inserter almox(connection, "KERVA_MAT.ALMOXARIFADO", 4);
         for (const Warehouse& w : warehouses)
             almox.num(w.code).num(w.company).text(warehouseNames[w.code]).num(w.active ? 1 : 0).row();
 
-        Inserter venParam(db, "KERVA_VEN.PARAMETROS", 2);
+        Inserter venParam(connection, "KERVA_VEN.PARAMETROS", 2);
         venParam.num(1).num(2).row();
         venParam.num(2).num(4).row();
         venParam.num(3).num(6).row();
-        Inserter pcpParam(db, "KERVA_PCP.PARAMETROS", 3);
+        Inserter pcpParam(connection, "KERVA_PCP.PARAMETROS", 3);
         pcpParam.num(1).num(1).text("###.###-##").row();
         pcpParam.num(2).num(0).null().row();
         pcpParam.num(3).num(0).text("##-######").row();
 
         // Chambers 1, 2 and 5 have structured addresses: street (2), column (2), level (1), apartment (2).
         std::vector<Chamber> chambers;
-        Inserter camara(db, "KERVA_MAT.CAMARA", 16);
-        Inserter endereco(db, "KERVA_MAT.ENDERECO_ALMOXARIFADO", 6);
+        Inserter camara(connection, "KERVA_MAT.CAMARA", 16);
+        Inserter endereco(connection, "KERVA_MAT.ENDERECO_ALMOXARIFADO", 6);
         long long addressId = 0;
         for (const Warehouse& w : warehouses) {
             for (int id : w.chambers) {
@@ -202,21 +219,21 @@ void DemoPlant::generate(db::Connection& connection, const DemoOptions& options)
             }
         }
 
-        Inserter linha(db, "KERVA_VEN.LINHA", 3);
+        Inserter linha(connection, "KERVA_VEN.LINHA", 3);
         const char* lines[] = {"BOVINOS - CORTES RESFRIADOS", "BOVINOS - CORTES CONGELADOS", "MIÚDOS",
                                "SUB-PRODUTOS", "TENDAL - CARCAÇAS"};
         for (int i = 1; i <= 5; ++i)
             linha.num(i).num(i * 10).text(lines[i - 1]).row();
-        Inserter conserv(db, "KERVA_VEN.TIPO_CONSERVACAO", 2);
+        Inserter conserv(connection, "KERVA_VEN.TIPO_CONSERVACAO", 2);
         conserv.num(1).text("Resfriado").row();
         conserv.num(2).text("Congelado").row();
         conserv.num(3).text("Salgado").row();
 
-        Inserter familia(db, "KERVA_MAT.FAMILIA", 2);
+        Inserter familia(connection, "KERVA_MAT.FAMILIA", 2);
         familia.num(1).text("Carnes Bovinas").row();
         familia.num(2).text("Miúdos Bovinos").row();
         familia.num(3).text("Subprodutos").row();
-        Inserter grupo(db, "KERVA_MAT.GRUPO", 3);
+        Inserter grupo(connection, "KERVA_MAT.GRUPO", 3);
         grupo.num(1).num(1).text("Cortes Dianteiros").row();
         grupo.num(1).num(2).text("Cortes Traseiros").row();
         grupo.num(1).num(5).text("Carcaças").row();
@@ -229,8 +246,8 @@ void DemoPlant::generate(db::Connection& connection, const DemoOptions& options)
         const char* byproducts[] = {"SEBO INDUSTRIAL", "OSSO SERRADO", "FARINHA DE OSSO"};
         const char* carcasses[] = {"MEIA CARCAÇA BOI", "MEIA CARCAÇA VACA", "QUARTO TRASEIRO", "QUARTO DIANTEIRO"};
         std::vector<Product> products;
-        Inserter produto(db, "KERVA_VEN.PRODUTO", 6);
-        Inserter material(db, "KERVA_MAT.MATERIAL", 4);
+        Inserter produto(connection, "KERVA_VEN.PRODUTO", 6);
+        Inserter material(connection, "KERVA_MAT.MATERIAL", 4);
         auto addProduct = [&](const std::string& name, int line, int conservation, const char* cls, int family,
                               int group) {
             const long long seq = static_cast<long long>(products.size()) + 1;
@@ -250,8 +267,8 @@ void DemoPlant::generate(db::Connection& connection, const DemoOptions& options)
         for (const char* c : carcasses)
             addProduct(c, 5, 1, "CCO", 1, 5);
 
-        Inserter mix(db, "KERVA_VEN.PRODUTO_MIX", 2);
-        Inserter mixItem(db, "KERVA_VEN.PRODUTO_MIX_ITEM", 2);
+        Inserter mix(connection, "KERVA_VEN.PRODUTO_MIX", 2);
+        Inserter mixItem(connection, "KERVA_VEN.PRODUTO_MIX_ITEM", 2);
         mix.num(1).text("Mix Churrasco").row();
         for (long long s : {1, 11, 13, 19})
             mixItem.num(1).num(s).row();
@@ -262,18 +279,18 @@ void DemoPlant::generate(db::Connection& connection, const DemoOptions& options)
         for (long long s : {25, 26, 27})
             mixItem.num(3).num(s).row();
 
-        Inserter especie(db, "KERVA_MAT.ESPECIE", 2);
+        Inserter especie(connection, "KERVA_MAT.ESPECIE", 2);
         const std::vector<std::pair<const char*, const char*>> species = {
             {"PRD", "Produção"}, {"TRF", "Transferência"}, {"DEV", "Devolução"}, {"REP", "Reprocesso"}};
         for (const auto& [code, name] : species)
             especie.text(code).text(name).row();
 
-        Inserter destino(db, "KERVA_PEC.DESTINO_ABATE", 3);
+        Inserter destino(connection, "KERVA_PEC.DESTINO_ABATE", 3);
         destino.num(1).text("Mercado Interno").text("DDMMAA-P-S").row();
         destino.num(2).text("Exportação União Europeia").text("AAAAMMDD/S").row();
         destino.num(3).text("Exportação Ásia").null().row();
 
-        Inserter ordem(db, "KERVA_VEN.ORDEM_VENDA", 5);
+        Inserter ordem(connection, "KERVA_VEN.ORDEM_VENDA", 5);
         ordem.num(0).text("SEM CONTRATO").null().null().num(1).row();
         const char* customers[] = {"SUPERMERCADOS PAULISTA", "CHURRASCARIA GAÚCHA", "DISTRIBUIDORA NORTE",
                                    "ATACADÃO CENTRO-OESTE", "EXPORT TRADING LTD", "RESTAURANTE SABOR MINEIRO"};
@@ -287,31 +304,31 @@ void DemoPlant::generate(db::Connection& connection, const DemoOptions& options)
             ordersByCompany[company].push_back(i);
         }
 
-        Inserter linhaAbate(db, "KERVA_PEC.LINHA_ABATE", 3);
+        Inserter linhaAbate(connection, "KERVA_PEC.LINHA_ABATE", 3);
         const char* slaughterLines[] = {"Linha Boi", "Linha Vaca", "Linha Novilho", "Linha Exportação"};
         for (int i = 1; i <= 4; ++i)
             linhaAbate.num(i).num(i).text(slaughterLines[i - 1]).row();
-        Inserter nomenclatura(db, "KERVA_PEC.NOMENCLATURA_ABATE", 4);
+        Inserter nomenclatura(connection, "KERVA_PEC.NOMENCLATURA_ABATE", 4);
         const char* nomenclatures[] = {"Boi Inteiro", "Vaca Inteira", "Novilho Precoce", "Boi Casado",
                                        "Vaca Descarte", "Novilha"};
         for (int i = 1; i <= 6; ++i)
             nomenclatura.num(i).num(i * 10).text(nomenclatures[i - 1]).num(1 + (i - 1) % 4).row();
 
-        Inserter compra(db, "KERVA_PEC.ORDEM_COMPRA_GADO", 2);
+        Inserter compra(connection, "KERVA_PEC.ORDEM_COMPRA_GADO", 2);
         for (int c = 1; c <= 3; ++c)
             compra.num(c).num(c).row();
 
-        const double now = DateTime::now().days();
+        const double now = (options.now ? *options.now : DateTime::now()).days();
         const double today = std::floor(now);
         const int days = 120;
-        Inserter loteAbate(db, "KERVA_PEC.LOTE_ABATE", 5);
+        Inserter loteAbate(connection, "KERVA_PEC.LOTE_ABATE", 5);
         for (int d = 0; d <= days; ++d)
             for (int c = 1; c <= 3; ++c) {
                 const long long id = d * 3 + c;
                 loteAbate.num(id).num(20000 + id).num(today - d).num(static_cast<long long>(d % 4 + 1)).num(c).row();
             }
         const long long carcassRecords = std::max<long long>(50, options.items / 40);
-        Inserter registro(db, "KERVA_PEC.REGISTRO_ABATE", 6);
+        Inserter registro(connection, "KERVA_PEC.REGISTRO_ABATE", 6);
         for (long long r = 1; r <= carcassRecords; ++r) {
             const int nomA = static_cast<int>(pick(1, 6));
             const bool otherSide = chance(0.2);
@@ -320,17 +337,17 @@ void DemoPlant::generate(db::Connection& connection, const DemoOptions& options)
             registro.num(lineA).numOrNull(otherSide, static_cast<int>(pick(1, 4))).row();
         }
 
-        Inserter tabela(db, "KERVA_PCP.TABELA_PCP", 3);
+        Inserter tabela(connection, "KERVA_PCP.TABELA_PCP", 3);
         for (int d = 0; d <= days; ++d)
             for (int c = 1; c <= 3; ++c)
                 tabela.num(d * 3 + c).num(today - d).num(c).row();
 
-        Inserter loteSep(db, "KERVA_PCP.LOTE_SEPARACAO", 3);
+        Inserter loteSep(connection, "KERVA_PCP.LOTE_SEPARACAO", 3);
         for (int s = 1; s <= 20; ++s)
             loteSep.num(s).num(today - static_cast<double>(s * 5 % days)).num(s % 7 + 1).row();
 
         // Production items (table of the day x product), created as items use them.
-        Inserter item(db, "KERVA_PCP.ITEM_TABELA_PCP", 6);
+        Inserter item(connection, "KERVA_PCP.ITEM_TABELA_PCP", 6);
         std::map<std::pair<long long, long long>, long long> items;
         auto itemOf = [&](long long table, int company, const Product& p, long long order) {
             const auto key = std::make_pair(table, p.seq);
@@ -345,14 +362,14 @@ void DemoPlant::generate(db::Connection& connection, const DemoOptions& options)
             items.emplace(key, id);
             return id;
         };
-        Inserter preEtiqueta(db, "KERVA_PCP.PRE_ETIQUETA", 4);
+        Inserter preEtiqueta(connection, "KERVA_PCP.PRE_ETIQUETA", 4);
         long long preLabels = 0;
-        Inserter producao(db, "KERVA_PCP.PRODUCAO_AUTOMATICA", 3);
-        Inserter quarteio(db, "KERVA_PCP.QUARTEIO", 4);
+        Inserter producao(connection, "KERVA_PCP.PRODUCAO_AUTOMATICA", 3);
+        Inserter quarteio(connection, "KERVA_PCP.QUARTEIO", 4);
         long long quarterings = 0;
 
         const long long sifByCompany[] = {0, 1234, 2468, 3690};
-        Inserter lote(db, "KERVA_PCP.LOTE_ENTRADA", 26);
+        Inserter lote(connection, "KERVA_PCP.LOTE_ENTRADA", 26);
         const long long total = options.items;
         long long withoutExit = 0;
         for (long long id = 1; id <= total; ++id) {

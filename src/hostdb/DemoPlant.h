@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
+
+#include "platform/variant/DateTime.h"
 
 namespace est03::db {
 class Connection;
@@ -12,6 +15,8 @@ namespace est03::hostdb {
 struct DemoOptions {
     long long items = 100000;   // stock items (labelled boxes and carcasses)
     std::uint64_t seed = 1;
+    // The moment the stock is dated from (default: the clock when generating).
+    std::optional<DateTime> now;
     // Called now and then while the items are written.
     std::function<void(long long done, long long total)> progress;
 };

@@ -14,6 +14,7 @@
 
 #include "hostdb/DemoPlant.h"
 #include "hostdb/HostDatabase.h"
+#include "platform/db/BackendConnection.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Engine.h"
 #include "platform/variant/Conversions.h"
@@ -24,13 +25,14 @@ namespace {
 
 void usage()
 {
-    std::cerr << "usage: est03-demo-db --db FILE [--items N] [--seed S] [--force]\n"
-                 "  --db FILE   the database file to create\n"
+    std::cerr << "usage: est03-demo-db --db FILE|postgresql://... [--items N] [--seed S] [--force]\n"
+                 "  --db FILE   the database file to create, or a PostgreSQL server database (URI)\n"
                  "  --items N   stock items to generate (default 100000)\n"
                  "  --seed S    seed of the generator (default 1); the same seed gives the same data\n"
                  "  --force     replace FILE when it exists\n"
                  "The role password is taken from EST03_ROLE_PASSWORD; without it one is generated\n"
-                 "and written to FILE.secret (readable by the owner only).\n";
+                 "and written to FILE.secret (readable by the owner only). A server database needs\n"
+                 "EST03_ROLE_PASSWORD.\n";
 }
 
 long long number(const std::string& option, const std::string& text)
@@ -62,6 +64,19 @@ void writeSecret(const std::string& path, const std::string& password)
     }
     ::umask(old);
     ::chmod(path.c_str(), 0600);
+}
+
+// The stand-in's schemas on a server are replaced only when asked to.
+void dropServerSchemas(db::Connection& conn, bool force)
+{
+    auto existing = conn.backend().prepare("SELECT count(*) FROM pg_namespace WHERE nspname LIKE 'KERVA%'");
+    existing->step();
+    if (existing->value(0, db::FieldType::Number).toDouble() == 0)
+        return;
+    if (!force)
+        throw std::runtime_error("the server database already holds the KERVA schemas; use --force to replace them");
+    conn.executeScript("DROP SCHEMA IF EXISTS \"KERVA\", \"KERVA_FIS\", \"KERVA_MAT\", \"KERVA_VEN\", \"KERVA_PCP\", "
+                       "\"KERVA_PEC\" CASCADE");
 }
 
 } // namespace
@@ -97,22 +112,28 @@ int main(int argc, char** argv)
             usage();
             return 2;
         }
-        if (std::filesystem::exists(file)) {
+        const bool server = db::Engine::isPostgresConnection(file);
+        if (!server && std::filesystem::exists(file)) {
             if (!force)
                 throw std::runtime_error(file + " exists; use --force to replace it");
             std::filesystem::remove(file);
             std::filesystem::remove(file + "-journal");
         }
+        const char* givenPassword = std::getenv("EST03_ROLE_PASSWORD");
+        if (server && !(givenPassword && *givenPassword))
+            throw std::runtime_error("a server database takes its role password from EST03_ROLE_PASSWORD");
         db::ConnectionParams params;
         params.add("DATABASE", file);
         params.add("DIALECT", "native");
         db::Engine& engine = db::Engine::instance();
         db::Connection* conn = engine.openConnection(params);
+        if (server)
+            dropServerSchemas(*conn, force);
         const auto start = std::chrono::steady_clock::now();
         hostdb::HostDatabase::createSchema(*conn);
         std::string password;
-        if (const char* env = std::getenv("EST03_ROLE_PASSWORD"); env && *env) {
-            password = env;
+        if (givenPassword && *givenPassword) {
+            password = givenPassword;
         } else {
             password = generatedPassword();
             writeSecret(file + ".secret", password);
@@ -128,8 +149,11 @@ int main(int argc, char** argv)
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (options.items >= 200000)
             std::cerr << "\n";
-        std::cerr << "created " << file << ": " << options.items << " items in " << seconds << " s ("
-                  << std::filesystem::file_size(file) / (1024 * 1024) << " MiB)\n";
+        std::cerr << "created " << (server ? std::string("the server database") : file) << ": " << options.items
+                  << " items in " << seconds << " s";
+        if (!server)
+            std::cerr << " (" << std::filesystem::file_size(file) / (1024 * 1024) << " MiB)";
+        std::cerr << "\n";
     } catch (const std::exception& e) {
         std::cerr << "est03-demo-db: " << e.what() << '\n';
         return 1;

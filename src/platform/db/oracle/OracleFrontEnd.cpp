@@ -20,6 +20,7 @@ SqlType sqlTypeOf(ParamType t)
         return SqlType::Date;
     case ParamType::Text:
         return SqlType::Text;
+    case ParamType::Blob:
     case ParamType::Unknown:
         break;
     }

@@ -57,6 +57,8 @@ std::string PostgresEmitter::placeholder(int index) const
         return "(" + p + "::timestamp(0))";
     case ParamType::Text:
         return "(" + p + "::text)";
+    case ParamType::Blob:
+        return "(" + p + "::bytea)";
     case ParamType::Unknown:
         break;
     }

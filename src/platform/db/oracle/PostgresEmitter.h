@@ -23,6 +23,9 @@ protected:
         return subject + " IS NOT DISTINCT FROM " + value;
     }
     std::string concat(const std::vector<const Expr*>& parts) const override;
+    // A comma binds looser than JOIN on PostgreSQL; an outer join's condition
+    // may name any table before it, as on the host's server.
+    std::string commaJoin() const override { return " CROSS JOIN "; }
     std::string binary(const Expr& e) const override;
     std::string functionFor(const std::string& hostName) const override;
 };

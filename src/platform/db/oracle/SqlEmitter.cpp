@@ -179,7 +179,7 @@ std::string SqlEmitter::core(const SelectCore& c) const
                 for (size_t k = 0; k < t.on.size(); ++k)
                     out += (k ? " AND " : "") + expr(*t.on[k]);
             } else {
-                out += (i ? ", " : "") + tableRef(t);
+                out += (i ? commaJoin() : "") + tableRef(t);
             }
         }
     }

@@ -38,6 +38,8 @@ protected:
     virtual std::string concat(const std::vector<const Expr*>& parts) const = 0;
     // Arithmetic and comparisons.
     virtual std::string binary(const Expr& e) const;
+    // Between the tables of a FROM list (the host's comma).
+    virtual std::string commaJoin() const { return ", "; }
     // The backend's function for a host function of the same arguments, or "" when there is none.
     virtual std::string functionFor(const std::string& hostName) const = 0;
 

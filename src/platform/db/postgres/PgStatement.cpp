@@ -100,6 +100,18 @@ void PgStatement::bind(int index, const Variant& value, ParamType type)
     case ParamType::DateTime:
         m_params[i] = timestampText(value.toDateTime());
         break;
+    case ParamType::Blob: {
+        // bytea's text form: \x and two hex digits a byte.
+        static const char* digits = "0123456789abcdef";
+        const std::string bytes = value.toString();
+        std::string hex = "\\x";
+        for (unsigned char c : bytes) {
+            hex += digits[c >> 4];
+            hex += digits[c & 15];
+        }
+        m_params[i] = hex;
+        break;
+    }
     case ParamType::Text:
     case ParamType::Unknown:
         m_params[i] = value.toString();
