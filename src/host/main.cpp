@@ -10,6 +10,7 @@
 
 #include "host/HostSession.h"
 #include "host/HostWindow.h"
+#include "platform/db/Engine.h"
 #include "host/PluginLoader.h"
 #include "hostdb/HostDatabase.h"
 
@@ -50,7 +51,7 @@ int main(int argc, char** argv)
         std::cerr << "kerva-host: --company and --language take numbers\n";
         return 2;
     }
-    if (!QFileInfo::exists(parser.value(dbOption))) {
+    if (!est03::db::Engine::isPostgresConnection(options.database) && !QFileInfo::exists(parser.value(dbOption))) {
         std::cerr << "kerva-host: no database " << options.database << " (create one with est03-demo-db)\n";
         return 1;
     }
