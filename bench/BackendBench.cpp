@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "CorpusText.h"
 #include "dbhelpers/U_KERVA.h"
 #include "hostdb/DemoPlant.h"
 #include "hostdb/HostDatabase.h"
@@ -26,14 +27,6 @@ using namespace est03;
 using namespace est03::db;
 
 namespace {
-
-std::string corpus(const char* name)
-{
-    std::ifstream in(std::string(EST03_CORPUS_DIR) + "/" + name);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 const std::vector<std::string> kBlocks = {
     "P_LINHA", "P_CONTRATO", "SEM_CONTRATO", "P_CAMARA", "P_SEM_CAMARA", "P_DATA", "P_CODIGO_EMPRESA",

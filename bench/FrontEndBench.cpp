@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "CorpusText.h"
 #include "RatioReporter.h"
 #include "dbhelpers/U_KERVA.h"
 #include "hostdb/DemoPlant.h"
@@ -25,14 +26,6 @@ using namespace est03::db;
 namespace {
 
 const std::string kFile = (std::filesystem::temp_directory_path() / "est03-bench-frontend.db").string();
-
-std::string corpus(const char* name)
-{
-    std::ifstream in(std::string(EST03_CORPUS_DIR) + "/" + name);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 const std::vector<std::string> kBlocks = {
     "P_LINHA", "P_CONTRATO", "SEM_CONTRATO", "P_CAMARA", "P_SEM_CAMARA", "P_DATA", "P_CODIGO_EMPRESA",

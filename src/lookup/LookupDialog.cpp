@@ -160,6 +160,25 @@ void LookupDialog::setSearchOffered(bool offered)
     Pesquisar1->setEnabled(offered);
 }
 
+bool LookupDialog::showModal()
+{
+    struct Close {
+        db::Query& q;
+        ~Close() { q.close(); }
+    } close{*Query};
+    return exec() == QDialog::Accepted;
+}
+
+void LookupDialog::focusSearchOrGrid()
+{
+    if (m_tag == 1) {
+        Word_Search->setFocus();
+        Word_Search->selectAll();
+    } else {
+        grid->setFocus();
+    }
+}
+
 void LookupDialog::reopen()
 {
     ui::WaitCursor wait;

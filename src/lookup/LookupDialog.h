@@ -72,6 +72,10 @@ public:
     virtual void B_LocalizaClick() = 0;
 
 protected:
+    // Shows the dialog modally and closes the query afterwards: it is open only while shown.
+    bool showModal();
+    // On show: the word, its text selected, when the search is offered (tag 1); the grid otherwise.
+    void focusSearchOrGrid();
     // Opens the query again and shows its rows; afterOpen runs once they are in.
     void reopen();
     virtual void afterOpen() {}
@@ -97,6 +101,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     bool m_searchStoppedOnRows = false;   // set by a search that left two or more rows
+    int m_tag = 0;                        // the form's tag: 1 with the search offered
 
 private:
     bool handleKey(QKeyEvent* event, bool inWord);

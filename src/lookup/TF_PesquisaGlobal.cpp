@@ -76,11 +76,7 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent)
 
 Variant TF_PesquisaGlobal::Open()
 {
-    struct Close {
-        db::Query& q;
-        ~Close() { q.close(); }
-    } close{*Query};
-    if (exec() != QDialog::Accepted || currentRow() < 0)
+    if (!showModal() || currentRow() < 0)
         return Variant::null();
     m_results.clear();
     for (int c = 0; c < rows().columnCount(); ++c)

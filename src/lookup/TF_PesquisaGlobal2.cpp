@@ -38,10 +38,6 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent)
 Variant TF_PesquisaGlobal2::Open(const std::string& SQL, int ResultField, int DefaultField, int DefaultOperator,
                                  pgStyle Style)
 {
-    struct Close {
-        db::Query& q;
-        ~Close() { q.close(); }
-    } close{*Query};
     Query->close();
     Query->setSql(LookupStatement::build("SELECT * FROM (", SQL, ")"));
     reopen();
@@ -51,7 +47,7 @@ Variant TF_PesquisaGlobal2::Open(const std::string& SQL, int ResultField, int De
         ComboBox1->setCurrentIndex(DefaultField - 1);
         ComboBox2->setCurrentIndex(DefaultOperator - 1);
     }
-    if (exec() != QDialog::Accepted || currentRow() < 0)
+    if (!showModal() || currentRow() < 0)
         return Variant::null();
     return rows().value(currentRow(), ResultField - 1);
 }

@@ -23,10 +23,6 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent)
 Variant TF_PesquisaGlobal5::Open(const std::string& SQL, int ResultField, int DefaultField, int DefaultOperator,
                                  pgStyle Style, const QString& OrderField)
 {
-    struct Close {
-        db::Query& q;
-        ~Close() { q.close(); }
-    } close{*Query};
     Query->close();
     Query->setSql(LookupStatement::build("SELECT * FROM (", SQL, ")", OrderField));
     reopen();
@@ -43,7 +39,7 @@ Variant TF_PesquisaGlobal5::Open(const std::string& SQL, int ResultField, int De
         setSearchOffered(false);
         m_tag = 0;
     }
-    if (exec() != QDialog::Accepted || currentRow() < 0)
+    if (!showModal() || currentRow() < 0)
         return Variant::null();
     return rows().value(currentRow(), ResultField - 1);
 }
@@ -51,12 +47,7 @@ Variant TF_PesquisaGlobal5::Open(const std::string& SQL, int ResultField, int De
 void TF_PesquisaGlobal5::showEvent(QShowEvent* event)
 {
     LookupDialog::showEvent(event);
-    if (m_tag == 1) {
-        Word_Search->setFocus();
-        Word_Search->selectAll();
-    } else {
-        grid->setFocus();
-    }
+    focusSearchOrGrid();
 }
 
 void TF_PesquisaGlobal5::afterOpen()

@@ -22,9 +22,6 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void afterOpen() override;
-
-private:
-    int m_tag = 0;
 };
 
 extern TF_PesquisaGlobal5* F_PesquisaGlobal5;

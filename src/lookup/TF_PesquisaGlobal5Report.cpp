@@ -112,10 +112,6 @@ std::optional<QStringList> TF_PesquisaGlobal5Report::Open()
 {
     std::optional<QStringList> result;
     try {
-        struct Close {
-            db::Query& q;
-            ~Close() { q.close(); }
-        } close{*Query};
         TParametrosPesquisa& p = parametrosPesquisa;
         const bool marking = p.utilizaMultiplasSelecao;
         pnlMultiplasSelecao->setVisible(marking);
@@ -132,7 +128,7 @@ std::optional<QStringList> TF_PesquisaGlobal5Report::Open()
         ComboBox2->setCurrentIndex(static_cast<int>(p.DefaultOperator.toInt64()) - 1);
 
         m_showFailure = nullptr;
-        const bool accepted = exec() == QDialog::Accepted;
+        const bool accepted = showModal();
         if (m_showFailure)
             std::rethrow_exception(m_showFailure);
         if (accepted) {

@@ -29,10 +29,6 @@ std::optional<QStringList> TF_PesquisaMultiplaSelecao5::Open(const std::string& 
                                                              int DefaultField, int DefaultOperator,
                                                              pgStyleMultiplaSelecao Style, const QString& OrderField)
 {
-    struct Close {
-        db::Query& q;
-        ~Close() { q.close(); }
-    } close{*Query};
     Query->close();
     Query->setSql(LookupStatement::build("SELECT * FROM (", SQL, ")", OrderField));
     reopen();
@@ -50,7 +46,7 @@ std::optional<QStringList> TF_PesquisaMultiplaSelecao5::Open(const std::string& 
         setSearchOffered(false);
         m_tag = 0;
     }
-    if (exec() != QDialog::Accepted)
+    if (!showModal())
         return std::nullopt;
     const QList<int> marked = markedRows();
     QStringList result;
@@ -76,12 +72,7 @@ QList<int> TF_PesquisaMultiplaSelecao5::markedRows() const
 void TF_PesquisaMultiplaSelecao5::showEvent(QShowEvent* event)
 {
     LookupDialog::showEvent(event);
-    if (m_tag == 1) {
-        Word_Search->setFocus();
-        Word_Search->selectAll();
-    } else {
-        grid->setFocus();
-    }
+    focusSearchOrGrid();
 }
 
 void TF_PesquisaMultiplaSelecao5::B_LocalizaClick()

@@ -31,7 +31,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    int m_tag = 0;
     bool m_forwarding = false;
 };
 
