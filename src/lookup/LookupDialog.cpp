@@ -179,6 +179,20 @@ void LookupDialog::focusSearchOrGrid()
     }
 }
 
+void LookupDialog::offerSearch(bool offered, int defaultField, int defaultOperator, bool dropRowid)
+{
+    setSearchOffered(offered);
+    m_tag = offered ? 1 : 0;
+    if (!offered)
+        return;
+    listColumns();
+    ComboBox1->setCurrentIndex(defaultField - 1);
+    const int rowid = dropRowid ? ComboBox1->findText(QStringLiteral("ROWID"), Qt::MatchFixedString) : -1;
+    if (rowid >= 0)
+        ComboBox1->removeItem(rowid);
+    ComboBox2->setCurrentIndex(defaultOperator - 1);
+}
+
 void LookupDialog::reopen()
 {
     ui::WaitCursor wait;

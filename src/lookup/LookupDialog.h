@@ -96,6 +96,9 @@ protected:
     // Inserts a tool button before the divider.
     QToolButton* addToolButton(const QString& name, const QString& caption);
     void setSearchOffered(bool offered);
+    // Offers the search or hides it; offered, the column list and the first column
+    // and operator (from 1), without ROWID when dropRowid, and the tag.
+    void offerSearch(bool offered, int defaultField, int defaultOperator, bool dropRowid);
 
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -41,12 +41,7 @@ Variant TF_PesquisaGlobal2::Open(const std::string& SQL, int ResultField, int De
     Query->close();
     Query->setSql(LookupStatement::build("SELECT * FROM (", SQL, ")"));
     reopen();
-    setSearchOffered(Style == pgWordSearch);
-    if (Style == pgWordSearch) {
-        listColumns();
-        ComboBox1->setCurrentIndex(DefaultField - 1);
-        ComboBox2->setCurrentIndex(DefaultOperator - 1);
-    }
+    offerSearch(Style == pgWordSearch, DefaultField, DefaultOperator, false);
     if (!showModal() || currentRow() < 0)
         return Variant::null();
     return rows().value(currentRow(), ResultField - 1);

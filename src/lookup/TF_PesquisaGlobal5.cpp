@@ -26,19 +26,7 @@ Variant TF_PesquisaGlobal5::Open(const std::string& SQL, int ResultField, int De
     Query->close();
     Query->setSql(LookupStatement::build("SELECT * FROM (", SQL, ")", OrderField));
     reopen();
-    if (Style == pgWordSearch) {
-        setSearchOffered(true);
-        listColumns();
-        const int rowid = ComboBox1->findText(QStringLiteral("ROWID"), Qt::MatchFixedString);
-        ComboBox1->setCurrentIndex(DefaultField - 1);
-        if (rowid >= 0)
-            ComboBox1->removeItem(rowid);
-        ComboBox2->setCurrentIndex(DefaultOperator - 1);
-        m_tag = 1;
-    } else {
-        setSearchOffered(false);
-        m_tag = 0;
-    }
+    offerSearch(Style == pgWordSearch, DefaultField, DefaultOperator, true);
     if (!showModal() || currentRow() < 0)
         return Variant::null();
     return rows().value(currentRow(), ResultField - 1);

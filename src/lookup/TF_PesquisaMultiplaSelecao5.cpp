@@ -33,19 +33,7 @@ std::optional<QStringList> TF_PesquisaMultiplaSelecao5::Open(const std::string& 
     Query->setSql(LookupStatement::build("SELECT * FROM (", SQL, ")", OrderField));
     reopen();
     grid->clearSelection();
-    if (Style == pgWordSearchMultiplaSelecao) {
-        setSearchOffered(true);
-        listColumns();
-        ComboBox1->setCurrentIndex(DefaultField - 1);
-        const int rowid = ComboBox1->findText(QStringLiteral("ROWID"), Qt::MatchFixedString);
-        if (rowid >= 0)
-            ComboBox1->removeItem(rowid);
-        ComboBox2->setCurrentIndex(DefaultOperator - 1);
-        m_tag = 1;
-    } else {
-        setSearchOffered(false);
-        m_tag = 0;
-    }
+    offerSearch(Style == pgWordSearchMultiplaSelecao, DefaultField, DefaultOperator, true);
     if (!showModal())
         return std::nullopt;
     const QList<int> marked = markedRows();
