@@ -133,9 +133,8 @@ std::string firstDifference(const std::string& expected, const std::string& actu
 TEST_F(DifferentialTest, ShortStatementsGiveTheSameRows)
 {
     for (const std::string& sql : cli::splitSqlScript(test::readCorpus("statements.sql"))) {
-        // The clock moves between the two runs; the accounting package keeps a
-        // session state the server stand-in does not have yet.
-        if (sql.find("SELECT SYSDATE") == 0 || sql.find("PKG_INCONSISTENCIA_CONTABIL") != std::string::npos)
+        // The clock moves between the two runs.
+        if (sql.find("SELECT SYSDATE") == 0)
             continue;
         SCOPED_TRACE(sql);
         const bool ordered = sql.find("ORDER BY") != std::string::npos;

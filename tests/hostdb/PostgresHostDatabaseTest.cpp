@@ -149,3 +149,24 @@ TEST_F(PostgresHostDatabaseTest, ServerClockRunsWithItsOffset)
     now.open();
     EXPECT_NEAR(now.field(0).asDateTime().days() - DateTime::now().days(), 2.0, 0.01);
 }
+
+TEST_F(PostgresHostDatabaseTest, AccountingInconsistenciesOutliveTheFailedStatement)
+{
+    const std::string failure = errorOf("BEGIN KERVA_FIS.PKG_CONTABILIZACAO.CONTABILIZA('NF', '000123', 'Sem rateio'); END;");
+    EXPECT_NE(failure.find("CTB_ONLINE"), std::string::npos);
+    exec("BEGIN KERVA.PKG_KERVA.SET_EMPRESA(1); END;");
+    exec("BEGIN  KERVA_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;");
+    EXPECT_EQ(value("SELECT DOCUMENTO || '|' || ESPECIE || '|' || CODIGO_EMPRESA || '|' || CHAVE "
+                    "FROM KERVA_FIS.INCONSISTENCIA_CONTABILIZACAO"),
+              "000123|NF|1|1");
+    // Another session neither sees them nor records them.
+    Database other;
+    other.setParams(params());
+    exec("BEGIN KERVA_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia; END;", &other);
+    EXPECT_EQ(value("SELECT COUNT(*) FROM KERVA_FIS.INCONSISTENCIA_CONTABILIZACAO", &other), "0");
+    exec("BEGIN  KERVA_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;  DELETE "
+         "KERVA_FIS.INCONSISTENCIA_CONTABILIZACAO;END;");
+    EXPECT_EQ(value("SELECT COUNT(*) FROM KERVA_FIS.INCONSISTENCIA_CONTABILIZACAO"), "0");
+    exec("BEGIN KERVA_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia; END;");
+    EXPECT_EQ(value("SELECT COUNT(*) FROM KERVA_FIS.INCONSISTENCIA_CONTABILIZACAO"), "0");
+}

@@ -114,3 +114,39 @@ BEGIN
   END LOOP;
   RETURN out;
 END $$;
+
+-- On-line accounting: a failure leaves its inconsistencies pending for the
+-- session and raises an error marked CTB_ONLINE. The pending rows must outlive
+-- the failed statement, which the server rolls back whole: they are written by
+-- a second connection of the server to itself (dblink), keyed by the session.
+CREATE EXTENSION IF NOT EXISTS dblink;
+CREATE TABLE IF NOT EXISTS "KERVA_FIS"."PENDENCIA_CONTABIL" (
+    "SESSAO"    integer NOT NULL,
+    "ORDEM"     serial,
+    "ESPECIE"   varchar(10),
+    "DOCUMENTO" varchar(30),
+    "DESCRICAO" varchar(4000),
+    "DATA"      timestamp(0)
+);
+
+CREATE OR REPLACE FUNCTION "KERVA_FIS"."PKG_CONTABILIZACAO.CONTABILIZA"(especie text, documento text, descricao text)
+RETURNS void LANGUAGE plpgsql AS $$
+BEGIN
+  PERFORM dblink_exec(format('dbname=%s host=%s port=%s user=%s', current_database(),
+                             coalesce(host(inet_server_addr()), 'localhost'), inet_server_port(), current_user),
+                      format('INSERT INTO "KERVA_FIS"."PENDENCIA_CONTABIL" ("SESSAO", "ESPECIE", "DOCUMENTO", '
+                             '"DESCRICAO", "DATA") VALUES (%s, %L, %L, %L, %L)',
+                             pg_backend_pid(), especie, documento, descricao, est03.ora_sysdate()));
+  RAISE EXCEPTION 'ORA-20001: CTB_ONLINE - Inconsistências na contabilização on-line do documento %', documento;
+END $$;
+
+CREATE OR REPLACE FUNCTION "KERVA_FIS"."PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA"() RETURNS void
+LANGUAGE sql AS $$
+  INSERT INTO pg_temp."KERVA_FIS.INCONSISTENCIA_CONTABILIZACAO"
+         ("ID", "DATA", "ESPECIE", "DOCUMENTO", "DESCRICAO_ERRO", "CODIGO_EMPRESA", "USUARIO", "CHAVE")
+  SELECT row_number() OVER (ORDER BY "ORDEM"), "DATA", "ESPECIE", "DOCUMENTO", "DESCRICAO",
+         "KERVA"."PKG_KERVA.GET_EMPRESA"(), est03.ora_user(), row_number() OVER (ORDER BY "ORDEM")::text
+    FROM "KERVA_FIS"."PENDENCIA_CONTABIL" WHERE "SESSAO" = pg_backend_pid() $$;
+
+CREATE OR REPLACE FUNCTION "KERVA_FIS"."PKG_INCONSISTENCIA_CONTABIL.ZERA_INCONSISTENCIA"() RETURNS void
+LANGUAGE sql AS $$ DELETE FROM "KERVA_FIS"."PENDENCIA_CONTABIL" WHERE "SESSAO" = pg_backend_pid() $$;
