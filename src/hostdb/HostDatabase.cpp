@@ -98,7 +98,9 @@ void HostDatabase::installPackages()
 void HostDatabase::createSchema(db::Connection& connection)
 {
     if (onPostgres(connection)) {
-        // Tables from the same definitions as on SQLite; the view and the packages written for the server.
+        // Tables from the same definitions as on SQLite; the view and the packages written for the
+        // server. The session's own tables come first: package bodies name them.
+        connection.executeScript(postgresDdl(sql::kSqliteSession));
         connection.executeScript("BEGIN;" + postgresDdl(sql::kSqliteSchema) + std::string(sql::kPostgresPackages)
                                  + postgresErrorFunction() + "COMMIT;");
         preparePostgresSession(connection);

@@ -1,39 +1,104 @@
+#include <gtest/gtest.h>
+
 #include <fstream>
 #include <iterator>
+#include <optional>
 
-#include "support/HostDbFixture.h"
-#include "hostdb/ErrorMessages.h"
+#include "hostdb/HostDatabase.h"
+#include "platform/db/Database.h"
+#include "platform/db/DatabaseError.h"
+#include "platform/db/Engine.h"
+#include "platform/db/Query.h"
+#include "platform/db/TestDatabase.h"
+#include "platform/variant/FormatSettings.h"
 
 using namespace est03;
 using namespace est03::db;
 
 namespace {
 
-class HostDatabaseTest : public test::HostDbFixture {
+// The host database stand-in on each backend: the same statements, the same answers.
+class HostDatabaseTest : public ::testing::TestWithParam<test::Backend> {
 protected:
-    void prepare(Connection& admin) override
+    void SetUp() override
     {
-        admin.executeScript(R"(
-INSERT INTO "KERVA_FIS.EMPRESA" VALUES (1, 'FRIGORÍFICO UM', NULL);
-INSERT INTO "KERVA_FIS.EMPRESA" VALUES (2, 'frigorífico dois', NULL);
-INSERT INTO "KERVA.USUARIO_EMPRESA" VALUES ('OPERADOR', 1);
-INSERT INTO "KERVA_VEN.ORDEM_VENDA" VALUES (7, 'CONTRATO SETE', 1, 'PED-77', 1);
-INSERT INTO "KERVA_PCP.PARAMETROS" VALUES (1, 1, '###.###-##');
-INSERT INTO "KERVA_VEN.LINHA" VALUES (1, 10, 'BOVINOS');
-INSERT INTO "KERVA_VEN.PRODUTO" VALUES (5, '1001', 'PICANHA', 1, 2, NULL);
-INSERT INTO "KERVA_MAT.CAMARA" (ID_CAMARA, CODIGO_CAMARA, DESCRICAO) VALUES (3, 103, 'Câmara 3');
-INSERT INTO "KERVA_PCP.LOTE_ENTRADA" (ID, TIPO, TIPO_CLASSIFICACAO, SEQUENCIAL_PRODUTO, PESO, QUANTIDADE,
-    NUMERO_CAIXA, DATA_PRODUCAO, CODIGO_ALMOXARIFADO, ID_CAMARA, ID_ORDEM_VENDA, CODIGO_SIF)
-VALUES (100, 'E', 'CSO', 5, 12.5, 3, 9001, 46000.25, 2, 3, 7, 1234),
-       (101, 'G', 'CCO', 5, 110.25, 1, 9002, 46001, 2, NULL, NULL, 1234);
-)");
-        hostdb::HostDatabase::setRolePassword(admin, "KERVA_USER", "s3gr3d0-do-papel");
+        if (GetParam() == test::Backend::Postgres && !test::postgresConninfo())
+            GTEST_SKIP() << "no PostgreSQL test server";
+        FormatSettings::setLibrary(FormatSettings::forLocale("pt_BR"));
+        hostdb::HostDatabase::installPackages();
+        conn.emplace(GetParam());
+        hostdb::HostDatabase::createSchema(**conn);
+        hostdb::HostDatabase::setRolePassword(**conn, "KERVA_USER", "s3gr3d0-do-papel");
+        database.attachHandle(conn->handle());
+        for (const char* insert : {
+                 "INSERT INTO KERVA_FIS.EMPRESA VALUES (1, 'FRIGORÍFICO UM', NULL)",
+                 "INSERT INTO KERVA_FIS.EMPRESA VALUES (2, 'frigorífico dois', NULL)",
+                 "INSERT INTO KERVA.USUARIO_EMPRESA VALUES ('OPERADOR', 1)",
+                 "INSERT INTO KERVA_VEN.ORDEM_VENDA VALUES (7, 'CONTRATO SETE', 1, 'PED-77', 1)",
+                 "INSERT INTO KERVA_PCP.PARAMETROS VALUES (1, 1, '###.###-##')",
+                 "INSERT INTO KERVA_VEN.LINHA VALUES (1, 10, 'BOVINOS')",
+                 "INSERT INTO KERVA_VEN.PRODUTO VALUES (5, '1001', 'PICANHA', 1, 2, NULL)",
+                 "INSERT INTO KERVA_MAT.CAMARA (ID_CAMARA, CODIGO_CAMARA, DESCRICAO) VALUES (3, 103, 'Câmara 3')",
+                 "INSERT INTO KERVA_PCP.LOTE_ENTRADA (ID, TIPO, TIPO_CLASSIFICACAO, SEQUENCIAL_PRODUTO, PESO, "
+                 "QUANTIDADE, NUMERO_CAIXA, DATA_PRODUCAO, CODIGO_ALMOXARIFADO, ID_CAMARA, ID_ORDEM_VENDA, CODIGO_SIF) "
+                 "VALUES (100, 'E', 'CSO', 5, 12.5, 3, 9001, TO_DATE('09/12/2025 06:00', 'DD/MM/YYYY HH24:MI'), 2, 3, "
+                 "7, 1234)",
+                 "INSERT INTO KERVA_PCP.LOTE_ENTRADA (ID, TIPO, TIPO_CLASSIFICACAO, SEQUENCIAL_PRODUTO, PESO, "
+                 "QUANTIDADE, NUMERO_CAIXA, DATA_PRODUCAO, CODIGO_ALMOXARIFADO, CODIGO_SIF) "
+                 "VALUES (101, 'G', 'CCO', 5, 110.25, 1, 9002, TO_DATE('10/12/2025', 'DD/MM/YYYY'), 2, 1234)",
+             })
+            exec(insert);
     }
+
+    void TearDown() override
+    {
+        database.detachHandle();
+    }
+
+    ConnectionParams params(const char* dialect, const char* user = "KERVA") const
+    {
+        ConnectionParams p;
+        p.add("DATABASE", conn->database());
+        p.add("DIALECT", dialect);
+        p.add("USER NAME", user);
+        return p;
+    }
+
+    std::string value(const std::string& sql, Database* on = nullptr)
+    {
+        Query q(on ? on : &database);
+        q.setSqlText(sql);
+        q.open();
+        return q.eof() ? "<no row>" : q.field(0).asString();
+    }
+
+    void exec(const std::string& sql, Database* on = nullptr)
+    {
+        Query q(on ? on : &database);
+        q.setSqlText(sql);
+        q.execSql();
+    }
+
+    std::string errorOf(const std::string& sql)
+    {
+        try {
+            exec(sql);
+        } catch (const DatabaseError& e) {
+            return e.what();
+        }
+        return "no error";
+    }
+
+    std::optional<test::TestConnection> conn;
+    Database database;
 };
 
 } // namespace
 
-TEST_F(HostDatabaseTest, CompanyOfTheSession)
+INSTANTIATE_TEST_SUITE_P(Backends, HostDatabaseTest, ::testing::Values(test::Backend::Sqlite, test::Backend::Postgres),
+                         [](const auto& info) { return std::string(test::backendName(info.param)); });
+
+TEST_P(HostDatabaseTest, CompanyOfTheSession)
 {
     EXPECT_EQ(value("SELECT KERVA.PKG_KERVA.GET_EMPRESA EMPRESA FROM DUAL"), "");
     Query set(&database);
@@ -47,7 +112,7 @@ TEST_F(HostDatabaseTest, CompanyOfTheSession)
     EXPECT_EQ(value("SELECT KERVA.PKG_KERVA.GET_EMPRESA FROM DUAL", &other), "");
 }
 
-TEST_F(HostDatabaseTest, RoleNeedsItsPassword)
+TEST_P(HostDatabaseTest, RoleNeedsItsPassword)
 {
     EXPECT_EQ(errorOf("SET ROLE KERVA_USER IDENTIFIED BY \"s3gr3d0-do-papel\""), "no error");
     EXPECT_NE(errorOf("SET ROLE KERVA_USER IDENTIFIED BY \"outra\"").find("ORA-01979"), std::string::npos);
@@ -55,17 +120,21 @@ TEST_F(HostDatabaseTest, RoleNeedsItsPassword)
     EXPECT_NE(errorOf("SET ROLE OUTRO_PAPEL IDENTIFIED BY \"x\"").find("ORA-01919"), std::string::npos);
 }
 
-TEST_F(HostDatabaseTest, RolePasswordIsNeverStoredInClear)
+TEST_P(HostDatabaseTest, RolePasswordIsNeverStoredInClear)
 {
+    EXPECT_EQ(value("SELECT COUNT(*) FROM KERVA.SERVER_SETTINGS WHERE NAME = 'ROLE_PASSWORD:KERVA_USER'"), "1");
+    EXPECT_EQ(value("SELECT COUNT(*) FROM KERVA.SERVER_SETTINGS WHERE VALUE LIKE '%s3gr3d0%'"), "0");
+    if (GetParam() != test::Backend::Sqlite)
+        return;
+    // Nor anywhere in the file.
     database.detachHandle();
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(conn->database(), std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_FALSE(bytes.empty());
     EXPECT_EQ(bytes.find("s3gr3d0-do-papel"), std::string::npos);
-    EXPECT_NE(bytes.find("ROLE_PASSWORD:KERVA_USER"), std::string::npos);
 }
 
-TEST_F(HostDatabaseTest, ErrorMessagesForTheUser)
+TEST_P(HostDatabaseTest, ErrorMessagesForTheUser)
 {
     struct Case {
         const char* technical;
@@ -90,7 +159,7 @@ TEST_F(HostDatabaseTest, ErrorMessagesForTheUser)
     }
 }
 
-TEST_F(HostDatabaseTest, AccountingInconsistenciesOfTheSession)
+TEST_P(HostDatabaseTest, AccountingInconsistenciesOfTheSession)
 {
     Query fail(&database);
     fail.setSqlText("BEGIN KERVA_FIS.PKG_CONTABILIZACAO.CONTABILIZA('NFE', '123', 'Conta sem plano'); END;");
@@ -114,7 +183,7 @@ TEST_F(HostDatabaseTest, AccountingInconsistenciesOfTheSession)
     EXPECT_EQ(value("SELECT COUNT(*) FROM KERVA_FIS.INCONSISTENCIA_CONTABILIZACAO"), "0");
 }
 
-TEST_F(HostDatabaseTest, InListsArePrivateToTheSession)
+TEST_P(HostDatabaseTest, InListsArePrivateToTheSession)
 {
     Query ins(&database);
     ins.setSqlText("INSERT INTO KERVA.CLAUSULA_IN ( CHAVE , \nNUMERO ) \nVALUES ( :CHAVE , :DADOS )");
@@ -129,7 +198,7 @@ TEST_F(HostDatabaseTest, InListsArePrivateToTheSession)
     EXPECT_EQ(value("SELECT COUNT(*) FROM KERVA.CLAUSULA_IN"), "0");
 }
 
-TEST_F(HostDatabaseTest, HelperFunctions)
+TEST_P(HostDatabaseTest, HelperFunctions)
 {
     EXPECT_EQ(value("SELECT KERVA.SO_NUMERO('AB-10.2x3') FROM DUAL"), "1023");
     EXPECT_EQ(value("SELECT KERVA_PCP.NUMERO_REFERENCIA_CLIENTE(7) FROM DUAL"), "PED-77");
@@ -150,7 +219,7 @@ TEST_F(HostDatabaseTest, HelperFunctions)
     EXPECT_EQ(value("SELECT USER FROM DUAL"), "KERVA");
 }
 
-TEST_F(HostDatabaseTest, CompanyPermissionByUser)
+TEST_P(HostDatabaseTest, CompanyPermissionByUser)
 {
     EXPECT_EQ(value("select count(*) from kerva_fis.empresa where kerva.permissao_empresa(empresa.codigo_empresa) = 1"),
               "2");
@@ -162,11 +231,9 @@ TEST_F(HostDatabaseTest, CompanyPermissionByUser)
               "1");
 }
 
-TEST_F(HostDatabaseTest, ServerClockRunsWithItsOffset)
+TEST_P(HostDatabaseTest, ServerClockRunsWithItsOffset)
 {
-    Connection* admin = Engine::instance().openConnection(params("native"));
-    hostdb::HostDatabase::setClockOffset(*admin, 0.25);
-    Engine::instance().closeConnection(admin);
+    hostdb::HostDatabase::setClockOffset(**conn, 0.25);
     Database later;
     later.setParams(params("oracle"));
     Query q(&later);
@@ -178,7 +245,7 @@ TEST_F(HostDatabaseTest, ServerClockRunsWithItsOffset)
     EXPECT_EQ(q.fieldByName("Data").dataType(), FieldType::DateTime);
 }
 
-TEST_F(HostDatabaseTest, StockViewShowsTheEntryLots)
+TEST_P(HostDatabaseTest, StockViewShowsTheEntryLots)
 {
     Query q(&database);
     q.setSqlText("SELECT V.ID, V.TIPO, V.CODIGO_PRODUTO, V.DESCRICAO_PRODUTO, V.SEQUENCIAL_LINHA, V.PESO, "

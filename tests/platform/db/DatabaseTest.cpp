@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <optional>
 
 #include "TestDatabase.h"
 #include "platform/db/Database.h"
@@ -22,45 +22,55 @@ long long countRows(Connection& conn, const char* table)
     return q.fieldByName("N").asInteger();
 }
 
-ConnectionParams fileParams(const std::filesystem::path& file)
-{
-    ConnectionParams p;
-    p.add("BACKEND", "sqlite");
-    p.add("DATABASE", file.string());
-    return p;
-}
+// Every case on both backends: a connection of the test's own, and the
+// parameters of further sessions on its database.
+class DatabaseTest : public ::testing::TestWithParam<test::Backend> {
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == test::Backend::Postgres && !test::postgresConninfo())
+            GTEST_SKIP() << "no PostgreSQL test server";
+        conn.emplace(GetParam());
+    }
 
-std::filesystem::path tempFile(const char* name)
-{
-    auto path = std::filesystem::temp_directory_path() / (std::string(name) + "-" + std::to_string(::getpid()) + ".db");
-    std::filesystem::remove(path);
-    return path;
-}
+    ConnectionParams sameDatabase() const
+    {
+        ConnectionParams p;
+        p.add("DATABASE", conn->database());
+        return p;
+    }
+
+    std::optional<test::TestConnection> conn;
+};
 
 } // namespace
 
-TEST(Database, ForeignConnectionOutlivesDetachAndDestruction)
+INSTANTIATE_TEST_SUITE_P(Backends, DatabaseTest, ::testing::Values(test::Backend::Sqlite, test::Backend::Postgres),
+                         [](const auto& info) { return std::string(test::backendName(info.param)); });
+
+TEST_P(DatabaseTest, ForeignConnectionOutlivesDetachAndDestruction)
 {
-    test::TestConnection conn;
-    conn.exec("CREATE TABLE T (X NUMBER); INSERT INTO T VALUES (1);");
+    conn->createTables("CREATE TABLE T (X NUMBER);");
     {
         Database db("Data_Base_Foreign");
-        db.attachHandle(conn.handle());
+        db.attachHandle(conn->handle());
         EXPECT_TRUE(db.isAttached());
-        EXPECT_EQ(db.handle(), conn.handle());
+        EXPECT_EQ(db.handle(), conn->handle());
         Query q(&db);
-        q.setSqlText("INSERT INTO T VALUES (2)");
-        q.execSql();
+        for (const char* insert : {"INSERT INTO T VALUES (1)", "INSERT INTO T VALUES (2)"}) {
+            q.setSqlText(insert);
+            q.execSql();
+        }
         db.detachHandle();
         EXPECT_FALSE(db.isConnected());
-        EXPECT_EQ(countRows(*conn, "T"), 2);   // still open after detach
-        db.attachHandle(conn.handle());
+        EXPECT_EQ(countRows(**conn, "T"), 2);   // still open after detach
+        db.attachHandle(conn->handle());
     }
-    EXPECT_TRUE(Engine::instance().isConnection(conn.handle()));
-    EXPECT_EQ(countRows(*conn, "T"), 2);       // still open after the database is gone
+    EXPECT_TRUE(Engine::instance().isConnection(conn->handle()));
+    EXPECT_EQ(countRows(**conn, "T"), 2);       // still open after the database is gone
 }
 
-TEST(Database, RefusesHandlesThatAreNotEngineConnections)
+TEST_P(DatabaseTest, RefusesHandlesThatAreNotEngineConnections)
 {
     Database db;
     int notAConnection = 0;
@@ -71,23 +81,19 @@ TEST(Database, RefusesHandlesThatAreNotEngineConnections)
         EXPECT_NE(std::string(e.what()).find("another engine session"), std::string::npos);
     }
     EXPECT_THROW(db.attachHandle(0), DatabaseError);
-    test::TestConnection gone;
-    const auto handle = gone.handle();
-    gone.close();
+    const auto handle = conn->handle();
+    conn->close();
     EXPECT_THROW(db.attachHandle(handle), DatabaseError);
     EXPECT_FALSE(db.isConnected());
 }
 
-TEST(Database, OwnConnectionRunsAfterConnectOnce)
+TEST_P(DatabaseTest, OwnConnectionRunsAfterConnectOnce)
 {
-    const auto file = tempFile("est03-own");
+    conn->createTables("CREATE TABLE T (X NUMBER);");
     Database db("Data_Base_Own");
-    db.setParams(fileParams(file));
+    db.setParams(sameDatabase());
     int connects = 0;
-    db.afterConnect = [&](Database& self) {
-        ++connects;
-        self.connection().executeScript("CREATE TABLE IF NOT EXISTS T (X NUMBER)");
-    };
+    db.afterConnect = [&](Database&) { ++connects; };
     Query q(&db);
     q.setSqlText("SELECT COUNT(*) N FROM T");
     q.open();   // connects on first use
@@ -99,66 +105,60 @@ TEST(Database, OwnConnectionRunsAfterConnectOnce)
     db.close();
     EXPECT_FALSE(q.isActive());
     EXPECT_FALSE(db.isConnected());
-    std::filesystem::remove(file);
 }
 
-TEST(Database, FailingAfterConnectFailsTheOpen)
+TEST_P(DatabaseTest, FailingAfterConnectFailsTheOpen)
 {
-    const auto file = tempFile("est03-fail");
     Database db;
-    db.setParams(fileParams(file));
+    db.setParams(sameDatabase());
     db.afterConnect = [](Database&) { throw DatabaseError("ORA-01924: role not granted"); };
     Query q(&db);
-    q.setSqlText("SELECT 1 X");
+    q.setSqlText("SELECT 1 X FROM DUAL");
     EXPECT_THROW(q.open(), DatabaseError);
     EXPECT_FALSE(db.isConnected());
     db.setParams(ConnectionParams());
     db.afterConnect = nullptr;
     EXPECT_THROW(db.open(), DatabaseError);   // no DATABASE parameter
-    std::filesystem::remove(file);
 }
 
-TEST(Database, CloseDataSetsAndReattachCloseOpenQueries)
+TEST_P(DatabaseTest, CloseDataSetsAndReattachCloseOpenQueries)
 {
-    test::TestConnection conn;
     Database db("Data_Base_Sets");
-    db.attachHandle(conn.handle());
+    db.attachHandle(conn->handle());
     Query a(&db), b;
     b.setDatabaseName("Data_Base_Sets");
     for (Query* q : {&a, &b}) {
-        q->setSqlText("SELECT 1 X");
+        q->setSqlText("SELECT 1 X FROM DUAL");
         q->open();
     }
     db.closeDataSets();
     EXPECT_FALSE(a.isActive());
     EXPECT_FALSE(b.isActive());
     a.open();
-    db.attachHandle(conn.handle());
+    db.attachHandle(conn->handle());
     EXPECT_FALSE(a.isActive());
 }
 
-TEST(Database, HostClosingItsConnectionLetsTheDatabaseGo)
+TEST_P(DatabaseTest, HostClosingItsConnectionLetsTheDatabaseGo)
 {
-    test::TestConnection conn;
     Database db;
-    db.attachHandle(conn.handle());
+    db.attachHandle(conn->handle());
     Query q(&db);
-    q.setSqlText("SELECT 1 X");
+    q.setSqlText("SELECT 1 X FROM DUAL");
     q.open();
-    conn.close();
+    conn->close();
     EXPECT_FALSE(q.isActive());
     EXPECT_FALSE(db.isConnected());
 }
 
-TEST(Database, QueryOutlivingItsDatabaseFailsCleanly)
+TEST_P(DatabaseTest, QueryOutlivingItsDatabaseFailsCleanly)
 {
-    test::TestConnection conn;
     Query q;
     {
         Database db;
-        db.attachHandle(conn.handle());
+        db.attachHandle(conn->handle());
         q.setDatabase(&db);
-        q.setSqlText("SELECT 1 X");
+        q.setSqlText("SELECT 1 X FROM DUAL");
         q.open();
     }
     EXPECT_FALSE(q.isActive());

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -45,22 +46,27 @@ inline std::optional<std::string> postgresConninfo()
 }
 
 // A private connection of the engine, closed at the end of the test: an
-// in-memory SQLite database, or a database of its own on the test server
-// (dropped at the end), so tests running side by side never meet.
+// SQLite file of its own, or a database of its own on the test server, both
+// removed at the end, so tests running side by side never meet and further
+// sessions can open the same database.
 class TestConnection {
 public:
     explicit TestConnection(Backend backend = Backend::Sqlite) : m_backend(backend)
     {
         db::ConnectionParams params;
         params.add("USER NAME", "KERVA");
+        static std::atomic<int> counter{0};
         if (backend == Backend::Sqlite) {
+            m_file = (std::filesystem::temp_directory_path()
+                      / ("est03-test-" + std::to_string(::getpid()) + "-" + std::to_string(++counter) + ".db"))
+                         .string();
+            std::filesystem::remove(m_file);
             params.add("BACKEND", "sqlite");
-            params.add("DATABASE", ":memory:");
+            params.add("DATABASE", m_file);
         } else {
             const auto server = postgresConninfo();
             if (!server)
                 throw std::runtime_error("no PostgreSQL test server (EST03_PG_CONNINFO_FILE)");
-            static std::atomic<int> counter{0};
             m_server = *server;
             m_name = "est03_test_" + std::to_string(::getpid()) + "_" + std::to_string(++counter);
             admin("DROP DATABASE IF EXISTS " + m_name + " WITH (FORCE); CREATE DATABASE " + m_name);
@@ -75,10 +81,12 @@ public:
             db::Engine::instance().closeConnection(m_conn);
         if (!m_name.empty())
             admin("DROP DATABASE IF EXISTS " + m_name + " WITH (FORCE)");
+        if (!m_file.empty())
+            std::filesystem::remove(m_file);
     }
     Backend backend() const { return m_backend; }
     // The DATABASE parameter of further sessions on the same database.
-    std::string database() const { return m_backend == Backend::Sqlite ? ":memory:" : m_server + " dbname=" + m_name; }
+    std::string database() const { return m_backend == Backend::Sqlite ? m_file : m_server + " dbname=" + m_name; }
     db::Connection& operator*() const { return *m_conn; }
     db::Connection* get() const { return m_conn; }
     std::uintptr_t handle() const { return db::Engine::handleOf(m_conn); }
@@ -121,7 +129,8 @@ private:
 
     Backend m_backend;
     db::Connection* m_conn = nullptr;
-    std::string m_server;
+    std::string m_file;     // SQLite
+    std::string m_server;   // PostgreSQL: the server and the database's name
     std::string m_name;
 };
 
