@@ -53,7 +53,7 @@ QRadioButton* radio(QWidget* parent, QLayout* layout, const QString& name, const
 } // namespace
 
 LookupDialog::LookupDialog(const QString& name, const Layout& layout, QWidget* parent)
-    : QDialog(parent), Query(std::make_unique<db::Query>()), m_layout(layout)
+    : QDialog(parent), Query(std::make_unique<db::Query>())
 {
     setObjectName(name);
     setWindowTitle(QStringLiteral("Pesquisa "));

@@ -92,6 +92,7 @@ protected:
     void setCurrentRow(int row);
     int rowCount() const;
     ui::QueryTableModel& rows() { return *m_rows; }
+    // The search panel's layout, for what a generation adds to it.
     QVBoxLayout* bodyLayout() const { return m_body; }
     // Inserts a tool button before the divider.
     QToolButton* addToolButton(const QString& name, const QString& caption);
@@ -112,7 +113,6 @@ private:
     ui::QueryTableModel* m_rows;
     QVBoxLayout* m_body;
     QAction* m_divider;
-    Layout m_layout;
 };
 
 } // namespace est03

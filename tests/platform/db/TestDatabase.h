@@ -84,7 +84,6 @@ public:
         if (!m_file.empty())
             std::filesystem::remove(m_file);
     }
-    Backend backend() const { return m_backend; }
     // The DATABASE parameter of further sessions on the same database.
     std::string database() const { return m_backend == Backend::Sqlite ? m_file : m_server + " dbname=" + m_name; }
     db::Connection& operator*() const { return *m_conn; }
