@@ -6,21 +6,21 @@
 
 namespace est03::report {
 
-QFont PageRenderer::fontFor(const FontSpec& spec)
+QFont PageRenderer::fontFor(const FontSpec& wanted)
 {
-    QFont font(spec.family == QStringLiteral("Arial") ? QStringLiteral("Liberation Sans") : spec.family);
-    font.setPointSizeF(spec.pointSize);
-    font.setBold(spec.bold);
-    font.setItalic(spec.italic);
+    QFont font(wanted.family == QStringLiteral("Arial") ? QStringLiteral("Liberation Sans") : wanted.family);
+    font.setPointSizeF(wanted.pointSize);
+    font.setBold(wanted.bold);
+    font.setItalic(wanted.italic);
     font.setStyleStrategy(QFont::PreferMatch);
     return font;
 }
 
-QFont PageRenderer::deviceFont(const FontSpec& spec, double dotsPerMm)
+QFont PageRenderer::deviceFont(const FontSpec& wanted, double dotsPerMm)
 {
-    QFont font = fontFor(spec);
+    QFont font = fontFor(wanted);
     // Points are 1/72 inch: in device pixels, at 25.4 mm per inch.
-    font.setPixelSize(std::max(1, qRound(spec.pointSize / 72.0 * 25.4 * dotsPerMm)));
+    font.setPixelSize(std::max(1, qRound(wanted.pointSize / 72.0 * 25.4 * dotsPerMm)));
     return font;
 }
 

@@ -15,9 +15,9 @@ public:
     static void paint(QPainter& painter, const Page& page, double dotsPerMm);
     // The font a FontSpec stands for: Arial is drawn with the metric-compatible
     // Liberation Sans.
-    static QFont fontFor(const FontSpec& spec);
+    static QFont fontFor(const FontSpec& wanted);
     // That font sized in device pixels for a drawing of `dotsPerMm`.
-    static QFont deviceFont(const FontSpec& spec, double dotsPerMm);
+    static QFont deviceFont(const FontSpec& wanted, double dotsPerMm);
 };
 
 } // namespace est03::report
