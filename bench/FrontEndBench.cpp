@@ -18,7 +18,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/SqlParameterScanner.h"
 #include "platform/db/oracle/OracleFrontEnd.h"
-#include "platform/db/sqlite/SqliteConnection.h"
+#include "platform/db/BackendConnection.h"
 
 using namespace est03;
 using namespace est03::db;
@@ -45,8 +45,7 @@ ScannedSql largestTemplate()
 void TranslateLargestTemplateCold(benchmark::State& state)
 {
     Connection* conn = Engine::instance().openConnection(ConnectionParams({"DATABASE=" + kFile}));
-    auto& sqlite = dynamic_cast<SqliteConnection&>(conn->backend());
-    oracle::OracleFrontEnd frontEnd(sqlite.catalog());
+    oracle::OracleFrontEnd frontEnd(conn->backend().catalog());
     const ScannedSql scanned = largestTemplate();
     const std::vector<ParamType> types(scanned.names.size(), ParamType::Real);
     for (auto _ : state)

@@ -10,9 +10,8 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/DatabaseError.h"
-#include "platform/db/postgres/PgCatalog.h"
-#include "platform/db/postgres/PgConnection.h"
-#include "platform/db/sqlite/SqliteConnection.h"
+#include "platform/db/BackendConnection.h"
+#include "platform/db/oracle/Catalog.h"
 #include "platform/variant/DateTime.h"
 
 namespace est03::hostdb {
@@ -35,7 +34,8 @@ public:
         for (int i = 1; i <= columns; ++i)
             sql += (i > 1 ? ", " : "") + std::string(postgres ? "$" : "?") + std::to_string(i);
         m_stmt = connection.backend().prepare(sql + ")");
-        const db::oracle::CatalogTable* info = catalogOf(connection).table({table.substr(0, dot), table.substr(dot + 1)});
+        const db::oracle::CatalogTable* info =
+            connection.backend().catalog().table({table.substr(0, dot), table.substr(dot + 1)});
         if (!info)
             throw DatabaseError("demo data: no table " + table);
         for (const auto& c : info->columns)
@@ -68,14 +68,6 @@ public:
     }
 
 private:
-    static db::oracle::Catalog& catalogOf(db::Connection& connection)
-    {
-        if (auto* s = dynamic_cast<db::SqliteConnection*>(&connection.backend()))
-            return s->catalog();
-        if (auto* p = dynamic_cast<db::PgConnection*>(&connection.backend()))
-            return p->catalog();
-        throw DatabaseError("demo data: unknown backend");
-    }
     bool isDate() const { return static_cast<size_t>(m_col) < m_dates.size() && m_dates[size_t(m_col)]; }
     Inserter& bind(const Variant& v, db::ParamType type)
     {

@@ -2,22 +2,10 @@
 
 #include <stdexcept>
 
+#include "dbhelpers/SqlLines.h"
 #include "platform/db/Query.h"
 
 namespace est03 {
-
-namespace {
-
-// The index of the last line holding the text, or -1.
-int lastLineWith(const std::vector<std::string>& lines, const char* text)
-{
-    for (int i = static_cast<int>(lines.size()) - 1; i >= 0; --i)
-        if (lines[size_t(i)].find(text) != std::string::npos)
-            return i;
-    return -1;
-}
-
-} // namespace
 
 std::vector<std::string> LookupStatement::build(const std::string& open, const std::string& sql,
                                                 const std::string& close, const QString& orderField)
@@ -30,9 +18,7 @@ std::vector<std::string> LookupStatement::build(const std::string& open, const s
 
 std::string LookupStatement::quoted(const QString& name)
 {
-    QString inner = name;
-    inner.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return "\"" + inner.toStdString() + "\"";
+    return quotedIdentifier(name.toStdString());
 }
 
 LookupStatement::Predicate LookupStatement::Predicado(const QString& operador, const std::string& valor)
@@ -54,8 +40,8 @@ void LookupStatement::placeCondition(db::Query& query, const QString& column, Le
                                      const QString& operador, const QString& word)
 {
     std::vector<std::string> lines = query.sql();
-    const int where = lastLineWith(lines, kWhereMarker);
-    const int order = lastLineWith(lines, kOrderMarker);
+    const int where = lastLineContaining(lines, kWhereMarker);
+    const int order = lastLineContaining(lines, kOrderMarker);
     if (where < 0 || order < where)
         throw std::logic_error("A pesquisa não encontrou as marcas do comando.");
     lines.erase(lines.begin() + where, lines.begin() + order);
@@ -78,7 +64,7 @@ void LookupStatement::placeCondition(db::Query& query, const QString& column, Le
 void LookupStatement::orderBy(db::Query& query, const QString& column)
 {
     std::vector<std::string> lines = query.sql();
-    const int order = lastLineWith(lines, kOrderMarker);
+    const int order = lastLineContaining(lines, kOrderMarker);
     if (order >= 0)
         lines.erase(lines.begin() + order, lines.end());
     lines.push_back(kOrderMarker);

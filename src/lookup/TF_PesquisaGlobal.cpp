@@ -21,18 +21,6 @@ TF_PesquisaGlobal* F_PesquisaGlobal = nullptr;
 
 namespace {
 
-LookupDialog::Layout layout1()
-{
-    LookupDialog::Layout l;
-    l.searchButtonName = QStringLiteral("B_Pesquisa");
-    l.searchButtonCaption = QStringLiteral("&Pesquisar");
-    l.searchMenuCaption = QStringLiteral("&Pesquisar");
-    l.wordMenuCaption = QStringLiteral("&Localizar");
-    l.searchEnabledOnlyWithWord = false;
-    l.searchPanel = false;
-    return l;
-}
-
 QRadioButton* mode(QWidget* parent, QLayout* layout, const char* name, const QString& caption, const QString& hint)
 {
     auto* r = new QRadioButton(caption, parent);
@@ -55,7 +43,14 @@ QString withoutFinalBreak(QString text)
 } // namespace
 
 TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent)
-    : LookupDialog(QStringLiteral("F_PesquisaGlobal"), layout1(), parent)
+    : LookupDialog(QStringLiteral("F_PesquisaGlobal"),
+                   {.searchButtonName = QStringLiteral("B_Pesquisa"),
+                    .searchButtonCaption = QStringLiteral("&Pesquisar"),
+                    .searchMenuCaption = QStringLiteral("&Pesquisar"),
+                    .wordMenuCaption = QStringLiteral("&Localizar"),
+                    .searchEnabledOnlyWithWord = false,
+                    .searchPanel = false},
+                   parent)
 {
     resize(426, 336);
     auto* row = new QHBoxLayout;

@@ -12,24 +12,15 @@ namespace est03 {
 
 TF_PesquisaGlobal2* F_PesquisaGlobal2 = nullptr;
 
-namespace {
-
-LookupDialog::Layout layout2()
-{
-    LookupDialog::Layout l;
-    l.searchButtonName = QStringLiteral("B_Pesquisa");
-    l.searchButtonCaption = QStringLiteral("&Pesquisar");
-    l.searchMenuCaption = QStringLiteral("&Pesquisar");
-    l.wordMenuCaption = QStringLiteral("&Localizar");
-    l.operators = {"Contendo", "Iniciado", "Finalizado", "=", "<", "<=", ">", ">=", "<>"};
-    l.searchEnabledOnlyWithWord = false;
-    return l;
-}
-
-} // namespace
-
 TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent)
-    : LookupDialog(QStringLiteral("F_PesquisaGlobal2"), layout2(), parent)
+    : LookupDialog(QStringLiteral("F_PesquisaGlobal2"),
+                   {.searchButtonName = QStringLiteral("B_Pesquisa"),
+                    .searchButtonCaption = QStringLiteral("&Pesquisar"),
+                    .searchMenuCaption = QStringLiteral("&Pesquisar"),
+                    .wordMenuCaption = QStringLiteral("&Localizar"),
+                    .operators = {"Contendo", "Iniciado", "Finalizado", "=", "<", "<=", ">", ">=", "<>"},
+                    .searchEnabledOnlyWithWord = false},
+                   parent)
 {
     resize(705, 440);
     connect(grid, &QTableView::doubleClicked, B_OK, &QToolButton::click);

@@ -22,13 +22,6 @@ TF_PesquisaGlobal5Report* F_PesquisaGlobal5Report = nullptr;
 
 namespace {
 
-LookupDialog::Layout reportLayout()
-{
-    LookupDialog::Layout l;
-    l.gridName = QStringLiteral("cxGrid1DBTableView1");
-    return l;
-}
-
 QToolButton* glyphButton(QWidget* parent, QLayout* layout, const char* name, const QString& glyph,
                          const QString& hint)
 {
@@ -56,7 +49,7 @@ int inverted(int mark)
 } // namespace
 
 TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
-    : LookupDialog(QStringLiteral("F_PesquisaGlobal5Report"), reportLayout(), parent)
+    : LookupDialog(QStringLiteral("F_PesquisaGlobal5Report"), {.gridName = QStringLiteral("cxGrid1DBTableView1")}, parent)
 {
     resize(526, 380);
     pnlAtivo = new QWidget(Panel1);

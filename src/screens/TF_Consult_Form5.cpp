@@ -2,6 +2,7 @@
 
 #include <QToolButton>
 
+#include "dbhelpers/SqlLines.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/WaitCursor.h"
@@ -33,20 +34,13 @@ void TF_Consult_Form5::CliqueTitulo(db::Query& query, const QString& fieldName)
 {
     ui::WaitCursor wait;
     std::vector<std::string> lines = query.sql();
-    int marker = -1;
-    for (int i = static_cast<int>(lines.size()) - 1; i >= 0; --i)
-        if (lines[static_cast<size_t>(i)].find("/* Clausula ORDER BY */") != std::string::npos) {
-            marker = i;
-            break;
-        }
+    const int marker = lastLineContaining(lines, "/* Clausula ORDER BY */");
     if (marker > 0)
         lines.resize(static_cast<size_t>(marker));
     else
         lines.emplace_back("/* Clausula WHERE */");
-    QString quoted = fieldName;
-    quoted.replace('"', QStringLiteral("\"\""));
     lines.emplace_back("/* Clausula ORDER BY */");
-    lines.push_back("ORDER BY \"" + quoted.toStdString() + "\"");
+    lines.push_back("ORDER BY " + quotedIdentifier(fieldName.toStdString()));
     query.setSql(std::move(lines));
     query.open();
 }

@@ -7,6 +7,10 @@
 
 namespace est03::db {
 
+namespace oracle {
+class Catalog;
+}
+
 // One open connection of a backend (SQLite, PostgreSQL).
 class BackendConnection {
 public:
@@ -17,6 +21,8 @@ public:
     virtual std::unique_ptr<BackendStatement> prepare(const std::string& sql) = 0;
     // Runs one or more statements without parameters or results.
     virtual void executeScript(const std::string& sql) = 0;
+    // The tables and functions the database holds, as the SQL front-end sees them.
+    virtual oracle::Catalog& catalog() = 0;
 };
 
 } // namespace est03::db

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/report/Components.h"
 #include "platform/report/Paginator.h"
 #include "platform/report/TextMeasurer.h"
 #include "support/TablePipeline.h"
@@ -9,42 +10,26 @@ using namespace est03::report;
 
 namespace {
 
+// A label showing its own name, or a field's value, 4 mm high.
 Component text(const QString& name, double x, double y, double w, const QString& field = {},
                const QString& format = {})
 {
-    Component c;
-    c.kind = field.isEmpty() ? Component::Kind::Label : Component::Kind::DataText;
-    c.name = name;
-    c.text = name;
-    c.field = field;
-    c.displayFormat = format;
-    c.rect = QRectF(x, y, w, 4);
-    return c;
+    return field.isEmpty() ? make::label(name, {x, y, w, 4}, name) : make::dataText(name, {x, y, w, 4}, field, format);
 }
 
 Component calc(const QString& name, const QString& field, int resetGroup, Component::CalcKind kind,
                const QString& format)
 {
-    Component c;
+    Component c = make::dataText(name, {100, 0, 30, 4}, field, format);
     c.kind = Component::Kind::Calc;
-    c.name = name;
-    c.field = field;
     c.resetGroup = resetGroup;
     c.calc = kind;
-    c.displayFormat = format;
-    c.rect = QRectF(100, 0, 30, 4);
     return c;
 }
 
 Component system(const QString& name, Component::System s, const QString& pattern = {})
 {
-    Component c;
-    c.kind = Component::Kind::SystemValue;
-    c.name = name;
-    c.system = s;
-    c.text = pattern;
-    c.rect = QRectF(150, 0, 40, 4);
-    return c;
+    return make::system(name, {150, 0, 40, 4}, s, {}, Qt::AlignLeft, pattern);
 }
 
 // Weights of boxes of two product lines.

@@ -109,6 +109,11 @@ int PgConnection::installedCompatVersion()
     return v;
 }
 
+oracle::Catalog& PgConnection::catalog()
+{
+    return *m_catalog;
+}
+
 std::string PgConnection::nextStatementName()
 {
     return "est03_" + std::to_string(++m_statements);

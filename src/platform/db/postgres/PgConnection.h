@@ -23,7 +23,7 @@ public:
     void executeScript(const std::string& sql) override;
 
     pg_conn* handle() const { return m_conn; }
-    PgCatalog& catalog() { return *m_catalog; }
+    oracle::Catalog& catalog() override;
     // A name for the next server-side prepared statement.
     std::string nextStatementName();
 

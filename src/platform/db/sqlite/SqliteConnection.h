@@ -35,7 +35,7 @@ public:
     void executeScript(const std::string& sql) override;
 
     sqlite3* handle() const { return m_db; }
-    oracle::Catalog& catalog();
+    oracle::Catalog& catalog() override;
 
     NlsSettings& nls() { return m_nls; }
     const std::string& userName() const { return m_userName; }
