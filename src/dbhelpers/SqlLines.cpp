@@ -10,15 +10,4 @@ int lastLineContaining(const std::vector<std::string>& lines, std::string_view t
     return -1;
 }
 
-std::string quotedIdentifier(std::string_view name)
-{
-    std::string out = "\"";
-    for (char c : name) {
-        if (c == '"')
-            out += '"';
-        out += c;
-    }
-    return out + "\"";
-}
-
 } // namespace est03

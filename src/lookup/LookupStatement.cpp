@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "dbhelpers/SqlLines.h"
+#include "platform/db/NameCompare.h"
 #include "platform/db/Query.h"
 
 namespace est03 {
@@ -18,7 +19,7 @@ std::vector<std::string> LookupStatement::build(const std::string& open, const s
 
 std::string LookupStatement::quoted(const QString& name)
 {
-    return quotedIdentifier(name.toStdString());
+    return db::quotedIdentifier(name.toStdString());
 }
 
 LookupStatement::Predicate LookupStatement::Predicado(const QString& operador, const std::string& valor)

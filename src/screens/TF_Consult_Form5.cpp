@@ -3,6 +3,7 @@
 #include <QToolButton>
 
 #include "dbhelpers/SqlLines.h"
+#include "platform/db/NameCompare.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/WaitCursor.h"
@@ -40,7 +41,7 @@ void TF_Consult_Form5::CliqueTitulo(db::Query& query, const QString& fieldName)
     else
         lines.emplace_back("/* Clausula WHERE */");
     lines.emplace_back("/* Clausula ORDER BY */");
-    lines.push_back("ORDER BY " + quotedIdentifier(fieldName.toStdString()));
+    lines.push_back("ORDER BY " + db::quotedIdentifier(fieldName.toStdString()));
     query.setSql(std::move(lines));
     query.open();
 }

@@ -30,4 +30,17 @@ inline std::string upperName(std::string_view s)
     return out;
 }
 
+// A name between double quotes, inner double quotes doubled: always an
+// identifier, whatever it holds.
+inline std::string quotedIdentifier(std::string_view name)
+{
+    std::string out = "\"";
+    for (char c : name) {
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
+
 } // namespace est03::db

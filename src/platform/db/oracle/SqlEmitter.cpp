@@ -2,19 +2,14 @@
 
 #include <map>
 
+#include "platform/db/NameCompare.h"
 #include "platform/db/oracle/SyntaxError.h"
 
 namespace est03::db::oracle {
 
 std::string SqlEmitter::quoteName(const std::string& name)
 {
-    std::string out = "\"";
-    for (char c : name) {
-        if (c == '"')
-            out += '"';
-        out += c;
-    }
-    return out + "\"";
+    return quotedIdentifier(name);
 }
 
 std::string SqlEmitter::quoteText(const std::string& text)
