@@ -17,8 +17,6 @@
 #include "platform/db/Engine.h"
 #include "platform/db/Query.h"
 #include "platform/db/SqlParameterScanner.h"
-#include "platform/db/oracle/OracleFrontEnd.h"
-#include "platform/db/BackendConnection.h"
 
 using namespace est03;
 using namespace est03::db;
@@ -45,7 +43,7 @@ ScannedSql largestTemplate()
 void TranslateLargestTemplateCold(benchmark::State& state)
 {
     Connection* conn = Engine::instance().openConnection(ConnectionParams({"DATABASE=" + kFile}));
-    oracle::OracleFrontEnd frontEnd(conn->backend().catalog());
+    const SqlFrontEnd& frontEnd = conn->frontEnd();
     const ScannedSql scanned = largestTemplate();
     const std::vector<ParamType> types(scanned.names.size(), ParamType::Real);
     for (auto _ : state)

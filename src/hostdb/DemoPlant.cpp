@@ -11,7 +11,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/BackendConnection.h"
-#include "platform/db/oracle/Catalog.h"
+#include "platform/db/Catalog.h"
 #include "platform/variant/DateTime.h"
 
 namespace est03::hostdb {
@@ -34,12 +34,12 @@ public:
         for (int i = 1; i <= columns; ++i)
             sql += (i > 1 ? ", " : "") + std::string(postgres ? "$" : "?") + std::to_string(i);
         m_stmt = connection.backend().prepare(sql + ")");
-        const db::oracle::CatalogTable* info =
+        const db::CatalogTable* info =
             connection.backend().catalog().table({table.substr(0, dot), table.substr(dot + 1)});
         if (!info)
             throw DatabaseError("demo data: no table " + table);
         for (const auto& c : info->columns)
-            m_dates.push_back(c.type == db::oracle::SqlType::Date);
+            m_dates.push_back(c.type == db::SqlType::Date);
     }
 
     Inserter& num(double v)

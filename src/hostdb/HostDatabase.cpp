@@ -10,7 +10,7 @@
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Engine.h"
 #include "platform/db/NameCompare.h"
-#include "platform/db/sqlite/SqliteConnection.h"
+#include "platform/db/SqliteServer.h"
 #include "platform/variant/Conversions.h"
 
 namespace est03::hostdb {
@@ -23,12 +23,14 @@ extern const std::string_view kPostgresPackages;
 
 namespace {
 
-db::SqliteConnection& sqliteOf(db::Connection& connection)
+// Installs the package bodies on an embedded database; false for a server's client.
+bool installOnEmbedded(db::Connection& connection)
 {
-    auto* s = dynamic_cast<db::SqliteConnection*>(&connection.backend());
-    if (!s)
-        throw db::DatabaseError("The host database stand-in needs an SQLite connection");
-    return *s;
+    db::SqliteServer* server = connection.backend().sqliteServer();
+    if (!server)
+        return false;
+    installSqlitePackages(connection.backend(), *server);
+    return true;
 }
 
 bool onPostgres(db::Connection& connection)
@@ -88,9 +90,7 @@ void putSetting(db::Connection& connection, const std::string& name, const std::
 void HostDatabase::installPackages()
 {
     db::Engine::instance().addConnectionSetup("hostdb", [](db::Connection& connection) {
-        if (auto* s = dynamic_cast<db::SqliteConnection*>(&connection.backend()))
-            installSqlitePackages(*s);
-        else if (onPostgres(connection))
+        if (!installOnEmbedded(connection) && onPostgres(connection))
             preparePostgresSession(connection);
     });
 }
@@ -108,7 +108,8 @@ void HostDatabase::createSchema(db::Connection& connection)
     }
     connection.executeScript("BEGIN;" + std::string(sql::kSqliteSchema) + "COMMIT;");
     // The packages that read the schema are installed with it.
-    installSqlitePackages(sqliteOf(connection));
+    if (!installOnEmbedded(connection))
+        throw db::DatabaseError("The host database stand-in needs an SQLite or PostgreSQL connection");
 }
 
 void HostDatabase::setRolePassword(db::Connection& connection, const std::string& role, const std::string& password)

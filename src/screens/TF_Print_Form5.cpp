@@ -6,11 +6,11 @@
 #include <QToolButton>
 
 #include "platform/ui/Guarded.h"
+#include "platform/ui/LanguageDispatcher.h"
 #include "screens/EnterKeyNavigator.h"
 #include "screens/TF_Preview.h"
 #include "screens/ToolbarFrame.h"
 #include "screens/Translator.h"
-#include "session/TDataModule_Library.h"
 
 namespace est03 {
 
@@ -67,8 +67,7 @@ TF_Print_Form5::TF_Print_Form5(QWidget* parent) : QDialog(parent)
                                   QStringLiteral("Fechar a janela"));
     m_body = new QWidget(this);
     layout()->addWidget(m_body);
-    siLang_F_Print_Form5 = new Translator(this, printFormTexts(),
-                                          DataModule_Library ? DataModule_Library->siLangDispatcher_Main : nullptr);
+    siLang_F_Print_Form5 = new Translator(this, printFormTexts(), ui::LanguageDispatcher::main());
     new EnterKeyNavigator(this);
 
     // FormCreate: the action guard.

@@ -31,6 +31,7 @@ TDataModule_Library::TDataModule_Library(QObject* parent)
     : QObject(parent), siLangDispatcher_Main(new ui::LanguageDispatcher(this))
 {
     setObjectName(QStringLiteral("DataModule_Library"));
+    ui::LanguageDispatcher::setMain(siLangDispatcher_Main);
     Database1.setParams(designTimeParams());
     Database1.afterConnect = [this](db::Database&) { Database1AfterConnect(); };
     DataModuleCreate();

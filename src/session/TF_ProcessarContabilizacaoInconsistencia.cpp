@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "dbhelpers/U_KERVA.h"
+#include "dbhelpers/QueryPipeline.h"
 #include "platform/db/Query.h"
 #include "platform/report/Components.h"
 #include "platform/report/DataPipeline.h"
@@ -140,7 +141,7 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     Q_Inconsistencia->setSql({"select i.*,", "       substr(i.descricao_erro, 1, 250) descricao",
                               "  from kerva_fis.inconsistencia_contabilizacao i", "order by i.data,",
                               "         i.especie", " "});
-    m_pipeline = std::make_unique<report::QueryPipeline>(*Q_Inconsistencia);
+    m_pipeline = std::make_unique<QueryPipeline>(*Q_Inconsistencia);
     buildRelatorio(*Relatorio, *m_pipeline, [this] { RelatorioBeforePrint(); });
     FormCreate();
     reopen();

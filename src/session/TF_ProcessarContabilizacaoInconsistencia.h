@@ -10,12 +10,12 @@ class QTableView;
 
 namespace est03 {
 
+class QueryPipeline;
 namespace db {
 class Query;
 }
 namespace report {
 struct ReportDefinition;
-class QueryPipeline;
 }
 namespace ui {
 class QueryTableModel;
@@ -49,7 +49,7 @@ public:
 private:
     void FormCreate();
 
-    std::unique_ptr<report::QueryPipeline> m_pipeline;
+    std::unique_ptr<QueryPipeline> m_pipeline;
 };
 
 extern TF_ProcessarContabilizacaoInconsistencia* F_ProcessarContabilizacaoInconsistencia;

@@ -12,9 +12,11 @@
 
 #include "hostdb/ErrorMessages.h"
 #include "hostdb/RolePassword.h"
+#include "platform/db/BackendConnection.h"
+#include "platform/db/Catalog.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/NameCompare.h"
-#include "platform/db/sqlite/SqliteConnection.h"
+#include "platform/db/SqliteServer.h"
 #include "platform/variant/Conversions.h"
 #include "platform/variant/DateTime.h"
 
@@ -25,8 +27,8 @@ extern const std::string_view kSqliteSession;
 }
 
 using db::DatabaseError;
-using db::SqliteConnection;
-using db::oracle::SqlType;
+using db::SqliteServer;
+using db::SqlType;
 
 namespace {
 
@@ -179,13 +181,13 @@ std::string reformatTraceability(const std::string& code, const std::string& mas
 
 } // namespace
 
-void installSqlitePackages(SqliteConnection& connection)
+void installSqlitePackages(db::BackendConnection& backend, SqliteServer& connection)
 {
     sqlite3* db = connection.handle();
-    connection.executeScript(std::string(sql::kSqliteSession));
+    backend.executeScript(std::string(sql::kSqliteSession));
 
     // Settings of a database without the host schema (a scratch file) are absent.
-    const bool hasSettings = connection.catalog().table({"KERVA", "SERVER_SETTINGS"}) != nullptr;
+    const bool hasSettings = backend.catalog().table({"KERVA", "SERVER_SETTINGS"}) != nullptr;
     if (hasSettings) {
         FormatSettings stored;
         stored.decimalSeparator = '.';
@@ -194,7 +196,7 @@ void installSqlitePackages(SqliteConnection& connection)
     }
 
     auto state = std::make_shared<SessionState>();
-    SqliteConnection* conn = &connection;
+    SqliteServer* conn = &connection;
 
     connection.registerFunction("KERVA.PKG_KERVA.SET_EMPRESA", SqlType::Unknown, 1,
                                 [state](sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -213,7 +215,7 @@ void installSqlitePackages(SqliteConnection& connection)
                                 });
     connection.registerFunction("KERVA.SET_NLS_PARAMETERS", SqlType::Unknown, 0,
                                 [conn](sqlite3_context* ctx, int, sqlite3_value**) {
-                                    conn->nls() = db::NlsSettings{',', '.', "DD/MM/YYYY"};
+                                    conn->setNlsParameters(',', '.', "DD/MM/YYYY");
                                     sqlite3_result_null(ctx);
                                 });
     // SET ROLE name IDENTIFIED BY password

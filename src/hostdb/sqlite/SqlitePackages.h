@@ -1,7 +1,8 @@
 #pragma once
 
 namespace est03::db {
-class SqliteConnection;
+class BackendConnection;
+class SqliteServer;
 }
 
 namespace est03::hostdb {
@@ -10,6 +11,6 @@ namespace est03::hostdb {
 // private IN-list and inconsistency tables, the server clock offset, and the
 // packages and functions the plug-in calls, with this session's state
 // (company, NLS settings, enabled roles, pending accounting inconsistencies).
-void installSqlitePackages(db::SqliteConnection& connection);
+void installSqlitePackages(db::BackendConnection& backend, db::SqliteServer& server);
 
 } // namespace est03::hostdb

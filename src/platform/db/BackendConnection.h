@@ -7,9 +7,8 @@
 
 namespace est03::db {
 
-namespace oracle {
 class Catalog;
-}
+class SqliteServer;
 
 // One open connection of a backend (SQLite, PostgreSQL).
 class BackendConnection {
@@ -22,7 +21,9 @@ public:
     // Runs one or more statements without parameters or results.
     virtual void executeScript(const std::string& sql) = 0;
     // The tables and functions the database holds, as the SQL front-end sees them.
-    virtual oracle::Catalog& catalog() = 0;
+    virtual Catalog& catalog() = 0;
+    // The server-side hooks of an embedded database; null for a client of a server.
+    virtual SqliteServer* sqliteServer() { return nullptr; }
 };
 
 } // namespace est03::db

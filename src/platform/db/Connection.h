@@ -8,12 +8,13 @@
 #include "platform/db/ConnectionParams.h"
 #include "platform/db/SqlFrontEnd.h"
 #include "platform/db/StatementCache.h"
+#include "platform/variant/Export.h"
 
 namespace est03::db {
 
 // An open connection of the engine. Its address is the handle a host hands to
 // the plug-in; the engine's registry says whether an address is one of these.
-class Connection {
+class EST03DB_EXPORT Connection {
 public:
     Connection(std::unique_ptr<BackendConnection> backend, std::shared_ptr<const SqlFrontEnd> frontEnd,
                ConnectionParams params);
@@ -32,6 +33,8 @@ public:
     void executeScript(const std::string& backendSql);
 
     BackendConnection& backend() { return *m_backend; }
+    // The front-end itself, without the cache.
+    const SqlFrontEnd& frontEnd() const { return *m_frontEnd; }
 
 private:
     std::unique_ptr<BackendConnection> m_backend;

@@ -5,12 +5,14 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/variant/Export.h"
+
 namespace est03::db {
 
 // Connection parameters as "NAME=value" lines, in order. A lookup by name finds
 // the first line of that name (names compare without regard to case); later
 // lines of the same name are kept but never found.
-class ConnectionParams {
+class EST03DB_EXPORT ConnectionParams {
 public:
     ConnectionParams() = default;
     explicit ConnectionParams(std::vector<std::string> lines) : m_lines(std::move(lines)) {}

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/db/ConnectionParams.h"
+#include "platform/variant/Export.h"
 
 namespace est03::db {
 
@@ -16,7 +17,7 @@ class Query;
 // to), connection parameters, and either a foreign connection attached by
 // handle or a connection of its own opened from the parameters.
 // A foreign connection is only ever let go, never closed.
-class Database {
+class EST03DB_EXPORT Database {
 public:
     explicit Database(std::string databaseName = {});
     ~Database();

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/db/ConnectionParams.h"
+#include "platform/variant/Export.h"
 
 namespace est03::db {
 
@@ -19,7 +20,7 @@ class Database;
 // The engine's default session: every connection opened in this process and
 // every database object known by name. A handle is the address of a
 // Connection of this registry; anything else is refused.
-class Engine {
+class EST03DB_EXPORT Engine {
 public:
     static Engine& instance();
     // Whether a DATABASE / SERVER NAME names a PostgreSQL server (URI or key=value text) rather than a file.

@@ -7,15 +7,17 @@
 
 #include <stddef.h>
 
+#include "platform/variant/Export.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
 
 // params: "NAME=value" lines (BACKEND, DATABASE, ...).
-void* est03db_open(const char* params, char* error, size_t errorSize);
-int est03db_close(void* handle, char* error, size_t errorSize);
+EST03DB_EXPORT void* est03db_open(const char* params, char* error, size_t errorSize);
+EST03DB_EXPORT int est03db_close(void* handle, char* error, size_t errorSize);
 // Runs one statement of the host's dialect, without parameters.
-int est03db_exec(void* handle, const char* sql, char* error, size_t errorSize);
+EST03DB_EXPORT int est03db_exec(void* handle, const char* sql, char* error, size_t errorSize);
 
 #ifdef __cplusplus
 }

@@ -6,11 +6,12 @@
 #include "platform/db/FieldType.h"
 #include "platform/variant/DateTime.h"
 #include "platform/variant/Variant.h"
+#include "platform/variant/Export.h"
 
 namespace est03::db {
 
 // A column of an open query with the value of the current row.
-class Field {
+class EST03DB_EXPORT Field {
 public:
     Field(std::string name, FieldType type) : m_name(std::move(name)), m_type(type) {}
 

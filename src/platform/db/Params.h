@@ -8,11 +8,12 @@
 #include "platform/db/FieldType.h"
 #include "platform/variant/DateTime.h"
 #include "platform/variant/Variant.h"
+#include "platform/variant/Export.h"
 
 namespace est03::db {
 
 // One named parameter of a query: the type it is bound with and its value.
-class Param {
+class EST03DB_EXPORT Param {
 public:
     explicit Param(std::string name) : m_name(std::move(name)) {}
 
@@ -38,7 +39,7 @@ private:
 };
 
 // The parameters of a query, in order of first occurrence in its text.
-class Params {
+class EST03DB_EXPORT Params {
 public:
     int count() const { return static_cast<int>(m_items.size()); }
     Param& at(int i) { return m_items.at(static_cast<size_t>(i)); }

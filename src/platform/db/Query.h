@@ -9,6 +9,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/Params.h"
 #include "platform/db/StatementCache.h"
+#include "platform/variant/Export.h"
 
 namespace est03::db {
 
@@ -21,7 +22,7 @@ class Database;
 // from the new text; parameters whose names survive keep their values. Open
 // runs BeforeOpen first (an exception there aborts the open), then sends the
 // statement through the connection's front-end to the backend.
-class Query {
+class EST03DB_EXPORT Query {
 public:
     explicit Query(Database* database = nullptr);
     ~Query();

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/variant/Export.h"
+
 namespace est03::db {
 
 // A statement text split into the text the server receives and its named
@@ -16,11 +18,11 @@ namespace est03::db {
 //  - any other colon (":=") is copied as it stands.
 // Each occurrence becomes the placeholder "?N", N the 1-based position of its
 // name in `names`.
-struct ScannedSql {
+struct EST03DB_EXPORT ScannedSql {
     std::string text;
     std::vector<std::string> names;
 };
 
-ScannedSql scanParameters(std::string_view sql);
+EST03DB_EXPORT ScannedSql scanParameters(std::string_view sql);
 
 } // namespace est03::db

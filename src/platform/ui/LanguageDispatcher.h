@@ -11,6 +11,12 @@ class LanguageDispatcher : public QObject {
     Q_OBJECT
 public:
     explicit LanguageDispatcher(QObject* parent = nullptr);
+    ~LanguageDispatcher() override;
+
+    // The library's main dispatcher, which every report screen's translator
+    // follows; null while there is none. The session module installs it.
+    static LanguageDispatcher* main();
+    static void setMain(LanguageDispatcher* dispatcher);
 
     QStringList languageNames() const { return m_names; }
     int activeLanguage() const { return m_active; }

@@ -3,12 +3,14 @@
 #include <compare>
 #include <cstdint>
 
+#include "platform/variant/Export.h"
+
 namespace est03 {
 
 // A point in time as a day number: 1.0 is one day, day 0 is 30/12/1899 and the
 // fraction is the time of day. Negative days count back from day 0; their
 // fraction is still the time of day (so -1.25 is 29/12/1899 06:00).
-class DateTime {
+class EST03DB_EXPORT DateTime {
 public:
     struct Parts {
         int year = 1899, month = 12, day = 30;

@@ -2,11 +2,13 @@
 
 #include <string>
 
+#include "platform/variant/Export.h"
+
 namespace est03 {
 
 // The library's own formatting rules. They are a value handed to the conversions,
 // never the process-wide locale, so the host's formatting is left alone.
-class FormatSettings {
+class EST03DB_EXPORT FormatSettings {
 public:
     char decimalSeparator = ',';
     char thousandSeparator = '.';

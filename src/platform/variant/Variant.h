@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/variant/DateTime.h"
+#include "platform/variant/Export.h"
 
 namespace est03 {
 
@@ -41,7 +42,7 @@ enum VarType : std::uint16_t {
 
 // A dynamically typed value: the value kind the data-access layer, the screens and
 // the reports pass around. Currency is kept as a fixed-point count of 1/10000.
-class Variant {
+class EST03DB_EXPORT Variant {
 public:
     Variant() = default;                    // empty
     static Variant null();

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/db/oracle/Ast.h"
-#include "platform/db/oracle/Catalog.h"
+#include "platform/db/Catalog.h"
 
 namespace est03::db::oracle {
 

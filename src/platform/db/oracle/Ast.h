@@ -4,21 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/db/SqlType.h"
 #include "platform/db/oracle/Token.h"
 
 namespace est03::db::oracle {
 
-// A qualified name as written: its parts joined by dots.
-inline std::string dottedName(const std::vector<std::string>& parts)
-{
-    std::string out;
-    for (const std::string& p : parts)
-        out += (out.empty() ? "" : ".") + p;
-    return out;
-}
-
-// The value types the analyzer tells apart.
-enum class SqlType { Unknown, Number, Text, Date };
+using db::SqlType;
 
 struct SelectStmt;
 struct Expr;

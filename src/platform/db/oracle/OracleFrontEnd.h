@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/db/SqlFrontEnd.h"
-#include "platform/db/oracle/Catalog.h"
+#include "platform/db/Catalog.h"
 
 namespace est03::db::oracle {
 

@@ -1,6 +1,6 @@
 #include "platform/db/oracle/PostgresEmitter.h"
 
-#include <map>
+#include "platform/db/oracle/DialectFunctions.h"
 
 namespace est03::db::oracle {
 
@@ -13,23 +13,6 @@ std::string qualified(const std::string& resolved)
     if (dot == std::string::npos)
         return SqlEmitter::quoteName(resolved);
     return SqlEmitter::quoteName(resolved.substr(0, dot)) + "." + SqlEmitter::quoteName(resolved.substr(dot + 1));
-}
-
-const std::map<std::string, std::string>& directFunctions()
-{
-    static const std::map<std::string, std::string> m = {
-        {"NVL", "coalesce"},        {"COALESCE", "coalesce"},   {"NULLIF", "nullif"},
-        {"COUNT", "count"},         {"SUM", "sum"},             {"AVG", "avg"},
-        {"MIN", "min"},             {"MAX", "max"},             {"ABS", "abs"},
-        {"GREATEST", "greatest"},   {"LEAST", "least"},         {"TO_NUMBER", "ora_to_number"},
-        {"TO_DATE", "ora_to_date"}, {"UPPER", "upper"},         {"LOWER", "lower"},
-        {"TRIM", "ora_trim"},       {"LTRIM", "ora_ltrim"},     {"RTRIM", "ora_rtrim"},
-        {"SUBSTR", "ora_substr"},   {"LPAD", "ora_lpad"},       {"RPAD", "ora_rpad"},
-        {"REPLACE", "ora_replace"}, {"LENGTH", "length"},       {"INSTR", "ora_instr"},
-        {"ROUND", "ora_round"},     {"MOD", "mod"},             {"SIGN", "sign"},
-        {"FLOOR", "floor"},         {"CEIL", "ceil"},           {"INITCAP", "initcap"},
-    };
-    return m;
 }
 
 } // namespace
@@ -97,8 +80,8 @@ std::string PostgresEmitter::binary(const Expr& e) const
 
 std::string PostgresEmitter::functionFor(const std::string& hostName) const
 {
-    const auto it = directFunctions().find(hostName);
-    return it == directFunctions().end() ? std::string() : it->second;
+    const DialectFunction* f = dialectFunction(hostName);
+    return f ? f->postgres : std::string();
 }
 
 } // namespace est03::db::oracle

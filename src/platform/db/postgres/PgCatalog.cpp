@@ -9,16 +9,16 @@ namespace est03::db {
 
 namespace {
 
-oracle::SqlType typeOf(const std::string& pgType)
+SqlType typeOf(const std::string& pgType)
 {
     auto has = [&pgType](const char* s) { return pgType.find(s) != std::string::npos; };
     if (has("timestamp") || has("date"))
-        return oracle::SqlType::Date;
+        return SqlType::Date;
     if (has("char") || has("text"))
-        return oracle::SqlType::Text;
+        return SqlType::Text;
     if (has("numeric") || has("int") || has("double") || has("real") || has("bool"))
-        return oracle::SqlType::Number;
-    return oracle::SqlType::Unknown;
+        return SqlType::Number;
+    return SqlType::Unknown;
 }
 
 // The rows of a parameterised catalog query; an empty list on any failure.
@@ -52,9 +52,9 @@ std::pair<std::string, std::string> split(const std::vector<std::string>& name)
 
 } // namespace
 
-const oracle::CatalogTable* PgCatalog::table(const std::vector<std::string>& name)
+const CatalogTable* PgCatalog::table(const std::vector<std::string>& name)
 {
-    const std::string key = oracle::dottedName(name);
+    const std::string key = dottedName(name);
     if (auto it = m_tables.find(key); it != m_tables.end())
         return &it->second;
     // A table of a schema ("KERVA"."T"), a session's own table kept under the
@@ -75,7 +75,7 @@ const oracle::CatalogTable* PgCatalog::table(const std::vector<std::string>& nam
                                   regclass, {});
         if (columns.empty())
             continue;
-        oracle::CatalogTable t;
+        CatalogTable t;
         t.backendName = backendName;
         for (const auto& c : columns)
             t.columns.push_back({upperName(c[0]), typeOf(c[1])});
@@ -84,9 +84,9 @@ const oracle::CatalogTable* PgCatalog::table(const std::vector<std::string>& nam
     return nullptr;
 }
 
-const oracle::CatalogFunction* PgCatalog::function(const std::vector<std::string>& name)
+const CatalogFunction* PgCatalog::function(const std::vector<std::string>& name)
 {
-    const std::string key = oracle::dottedName(name);
+    const std::string key = dottedName(name);
     if (auto it = m_functions.find(key); it != m_functions.end())
         return &it->second;
     if (name.size() < 2)
@@ -99,7 +99,7 @@ const oracle::CatalogFunction* PgCatalog::function(const std::vector<std::string
                             schema, function);
     if (found.empty())
         return nullptr;
-    oracle::CatalogFunction f;
+    CatalogFunction f;
     f.backendName = schema + "." + function;
     f.returnType = typeOf(found[0][0]);
     return &m_functions.emplace(key, std::move(f)).first->second;

@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-#include "platform/db/oracle/Catalog.h"
+#include "platform/db/Catalog.h"
 
 namespace est03::db {
 
@@ -13,16 +13,16 @@ class PgConnection;
 // "KERVA", table "CLAUSULA_IN" is "KERVA.CLAUSULA_IN"; a package function is a
 // function of its schema named "PACKAGE.FUNCTION". Names found are kept;
 // names not found are asked again next time (a table may be created meanwhile).
-class PgCatalog : public oracle::Catalog {
+class PgCatalog : public Catalog {
 public:
     explicit PgCatalog(PgConnection& connection) : m_connection(connection) {}
-    const oracle::CatalogTable* table(const std::vector<std::string>& name) override;
-    const oracle::CatalogFunction* function(const std::vector<std::string>& name) override;
+    const CatalogTable* table(const std::vector<std::string>& name) override;
+    const CatalogFunction* function(const std::vector<std::string>& name) override;
 
 private:
     PgConnection& m_connection;
-    std::map<std::string, oracle::CatalogTable> m_tables;
-    std::map<std::string, oracle::CatalogFunction> m_functions;
+    std::map<std::string, CatalogTable> m_tables;
+    std::map<std::string, CatalogFunction> m_functions;
 };
 
 } // namespace est03::db

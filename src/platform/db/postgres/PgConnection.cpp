@@ -109,7 +109,7 @@ int PgConnection::installedCompatVersion()
     return v;
 }
 
-oracle::Catalog& PgConnection::catalog()
+Catalog& PgConnection::catalog()
 {
     return *m_catalog;
 }

@@ -23,7 +23,7 @@ public:
     void executeScript(const std::string& sql) override;
 
     pg_conn* handle() const { return m_conn; }
-    oracle::Catalog& catalog() override;
+    Catalog& catalog() override;
     // A name for the next server-side prepared statement.
     std::string nextStatementName();
 

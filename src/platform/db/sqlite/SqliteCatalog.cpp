@@ -9,17 +9,17 @@ namespace est03::db {
 
 namespace {
 
-oracle::SqlType typeOfDeclaration(const std::string& declared)
+SqlType typeOfDeclaration(const std::string& declared)
 {
     const std::string t = upperName(declared);
     auto has = [&t](const char* s) { return t.find(s) != std::string::npos; };
     if (has("DATE") || has("TIME"))
-        return oracle::SqlType::Date;
+        return SqlType::Date;
     if (has("CHAR") || has("TEXT") || has("CLOB"))
-        return oracle::SqlType::Text;
+        return SqlType::Text;
     if (has("NUM") || has("INT") || has("REAL") || has("FLOA") || has("DOUB") || has("DEC"))
-        return oracle::SqlType::Number;
-    return oracle::SqlType::Unknown;
+        return SqlType::Number;
+    return SqlType::Unknown;
 }
 
 } // namespace
@@ -38,13 +38,13 @@ void SqliteCatalog::dropIfSchemaChanged()
     }
 }
 
-const oracle::CatalogTable* SqliteCatalog::table(const std::vector<std::string>& name)
+const CatalogTable* SqliteCatalog::table(const std::vector<std::string>& name)
 {
     dropIfSchemaChanged();
-    const std::string key = oracle::dottedName(name);
+    const std::string key = dottedName(name);
     auto it = m_tables.find(key);
     if (it == m_tables.end()) {
-        std::optional<oracle::CatalogTable> found;
+        std::optional<CatalogTable> found;
         sqlite3_stmt* stmt = nullptr;
         if (sqlite3_prepare_v2(m_connection.handle(), "SELECT name, type FROM pragma_table_info(?1)", -1, &stmt,
                                nullptr)
@@ -66,9 +66,9 @@ const oracle::CatalogTable* SqliteCatalog::table(const std::vector<std::string>&
     return it->second ? &*it->second : nullptr;
 }
 
-const oracle::CatalogFunction* SqliteCatalog::function(const std::vector<std::string>& name)
+const CatalogFunction* SqliteCatalog::function(const std::vector<std::string>& name)
 {
-    return m_connection.function(oracle::dottedName(name));
+    return m_connection.function(dottedName(name));
 }
 
 } // namespace est03::db

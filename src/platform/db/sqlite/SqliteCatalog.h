@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/db/oracle/Catalog.h"
+#include "platform/db/Catalog.h"
 
 namespace est03::db {
 
@@ -13,18 +13,18 @@ class SqliteConnection;
 // Tables and views of an SQLite database as the front-end sees them: a
 // schema-qualified name is one table whose name holds the dot
 // ("KERVA_MAT.CAMARA"); column types come from the declared types.
-class SqliteCatalog : public oracle::Catalog {
+class SqliteCatalog : public Catalog {
 public:
     explicit SqliteCatalog(SqliteConnection& connection) : m_connection(connection) {}
-    const oracle::CatalogTable* table(const std::vector<std::string>& name) override;
-    const oracle::CatalogFunction* function(const std::vector<std::string>& name) override;
+    const CatalogTable* table(const std::vector<std::string>& name) override;
+    const CatalogFunction* function(const std::vector<std::string>& name) override;
 
 private:
     void dropIfSchemaChanged();
 
     SqliteConnection& m_connection;
     long long m_schemaVersion = -1;
-    std::map<std::string, std::optional<oracle::CatalogTable>> m_tables;
+    std::map<std::string, std::optional<CatalogTable>> m_tables;
 };
 
 } // namespace est03::db

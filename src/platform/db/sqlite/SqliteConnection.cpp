@@ -67,7 +67,7 @@ SqliteConnection::~SqliteConnection()
     sqlite3_close_v2(m_db);
 }
 
-oracle::Catalog& SqliteConnection::catalog()
+Catalog& SqliteConnection::catalog()
 {
     return *m_catalog;
 }
@@ -96,7 +96,7 @@ void SqliteConnection::beginStatement()
     m_statementClock = std::floor(now * 86400.0 + 1e-6) / 86400.0;
 }
 
-void SqliteConnection::registerFunction(const std::string& qualifiedName, oracle::SqlType returnType, int nArgs,
+void SqliteConnection::registerFunction(const std::string& qualifiedName, SqlType returnType, int nArgs,
                                         ScalarFunction fn)
 {
     const std::string key = upperName(qualifiedName);
@@ -112,7 +112,7 @@ void SqliteConnection::registerFunction(const std::string& qualifiedName, oracle
     m_registered.emplace_back(backendName, nArgs);
 }
 
-const oracle::CatalogFunction* SqliteConnection::function(const std::string& qualifiedName) const
+const CatalogFunction* SqliteConnection::function(const std::string& qualifiedName) const
 {
     const auto it = m_functions.find(upperName(qualifiedName));
     return it == m_functions.end() ? nullptr : &it->second;

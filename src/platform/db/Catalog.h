@@ -3,9 +3,18 @@
 #include <string>
 #include <vector>
 
-#include "platform/db/oracle/Ast.h"
+#include "platform/db/SqlType.h"
 
-namespace est03::db::oracle {
+namespace est03::db {
+
+// A qualified name as written: its parts joined by dots.
+inline std::string dottedName(const std::vector<std::string>& parts)
+{
+    std::string out;
+    for (const std::string& p : parts)
+        out += (out.empty() ? "" : ".") + p;
+    return out;
+}
 
 struct CatalogColumn {
     std::string name;   // upper case
@@ -22,7 +31,7 @@ struct CatalogFunction {
     SqlType returnType = SqlType::Unknown;
 };
 
-// What the backend database holds, as the front-end needs it to resolve names
+// What the backend database holds, as an SQL front-end needs it to resolve names
 // and infer types. Names are given as written (qualified parts, upper case).
 class Catalog {
 public:
@@ -33,4 +42,4 @@ public:
     virtual const CatalogFunction* function(const std::vector<std::string>& name) = 0;
 };
 
-} // namespace est03::db::oracle
+} // namespace est03::db

@@ -1,8 +1,8 @@
-#include "platform/report/DataPipeline.h"
+#include "dbhelpers/QueryPipeline.h"
 
 #include "platform/db/Query.h"
 
-namespace est03::report {
+namespace est03 {
 
 void QueryPipeline::first()
 {
@@ -26,4 +26,4 @@ Variant QueryPipeline::value(const QString& field) const
     return m_query.fieldByName(field.toStdString()).value();
 }
 
-} // namespace est03::report
+} // namespace est03
