@@ -3,25 +3,56 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
-#include <QFileInfo>
 #include <QTimer>
+#include <initializer_list>
 #include <iostream>
+#include <string_view>
 #include <memory>
 
 #include "host/HostSession.h"
 #include "host/HostWindow.h"
-#include "platform/db/Engine.h"
 #include "host/PluginLoader.h"
 #include "hostdb/HostDatabase.h"
 
+namespace {
+
+bool hasArgument(int argc, char** argv, std::initializer_list<std::string_view> names)
+{
+    for (int i = 1; i < argc; ++i)
+        for (std::string_view n : names)
+            if (n == argv[i])
+                return true;
+    return false;
+}
+
+// Without a display, the smoke run and the help need no window: they run on
+// the offscreen platform. A real session says what to do instead of aborting
+// inside the toolkit.
+bool prepareDisplay(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || qEnvironmentVariableIsSet("DISPLAY")
+        || qEnvironmentVariableIsSet("WAYLAND_DISPLAY"))
+        return true;
+    if (hasArgument(argc, argv, {"--smoke", "--help", "-h", "--help-all", "-?"})) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return true;
+    }
+    std::cerr << "kerva-host: no display. Run it on a desktop, under xvfb-run, or with QT_QPA_PLATFORM=offscreen.\n";
+    return false;
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
+    if (!prepareDisplay(argc, argv))
+        return 1;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kerva-host"));
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("KERVA host program stand-in: shows the EST03 plug-in."));
     parser.addHelpOption();
-    const QCommandLineOption dbOption(QStringLiteral("db"), QStringLiteral("SQLite database file."),
+    const QCommandLineOption dbOption(QStringLiteral("db"), QStringLiteral("SQLite database file or PostgreSQL connection URI."),
                                       QStringLiteral("file"));
     const QCommandLineOption companyOption(QStringLiteral("company"), QStringLiteral("Company code (default 1)."),
                                            QStringLiteral("code"), QStringLiteral("1"));
@@ -51,14 +82,11 @@ int main(int argc, char** argv)
         std::cerr << "kerva-host: --company and --language take numbers\n";
         return 2;
     }
-    if (!est03::db::Engine::isPostgresConnection(options.database) && !QFileInfo::exists(parser.value(dbOption))) {
-        std::cerr << "kerva-host: no database " << options.database << " (create one with est03-demo-db)\n";
-        return 1;
-    }
     const QString pluginPath = parser.isSet(pluginOption)
         ? parser.value(pluginOption)
         : QCoreApplication::applicationDirPath() + QStringLiteral("/libest03.so");
     try {
+        est03::hostdb::HostDatabase::requireExisting(options.database);
         est03::hostdb::HostDatabase::installPackages();
         HostSession session(options);
         session.writeSessionRows();

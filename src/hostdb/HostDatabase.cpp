@@ -1,5 +1,6 @@
 #include "hostdb/HostDatabase.h"
 
+#include <filesystem>
 #include <string_view>
 
 #include "hostdb/ErrorMessages.h"
@@ -93,6 +94,13 @@ void HostDatabase::installPackages()
         if (!installOnEmbedded(connection) && onPostgres(connection))
             preparePostgresSession(connection);
     });
+}
+
+void HostDatabase::requireExisting(const std::string& database)
+{
+    if (database == ":memory:" || db::Engine::isPostgresConnection(database) || std::filesystem::exists(database))
+        return;
+    throw db::DatabaseError("no database " + database + " (create one with est03-demo-db)");
 }
 
 void HostDatabase::createSchema(db::Connection& connection)

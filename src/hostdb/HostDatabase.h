@@ -16,6 +16,11 @@ public:
     // (the private IN-list and inconsistency tables) and the packages.
     static void installPackages();
 
+    // Only est03-demo-db creates a database: every other program refuses a file
+    // that does not exist (DatabaseError naming it) rather than open an empty
+    // one. A server's connection text passes as it is.
+    static void requireExisting(const std::string& database);
+
     // Creates the tables and the view in an empty database.
     static void createSchema(db::Connection& connection);
 

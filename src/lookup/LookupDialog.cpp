@@ -87,6 +87,7 @@ LookupDialog::LookupDialog(const QString& name, const Layout& layout, QWidget* p
         ComboBox2 = new QComboBox(Panel1);
         ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
         ComboBox2->addItems(layout.operators);
+        fitToItems(ComboBox2);
         row->addWidget(ComboBox1, 2);
         row->addWidget(ComboBox2, 1);
         row->addWidget(Word_Search, 3);
@@ -169,6 +170,14 @@ bool LookupDialog::showModal()
     return exec() == QDialog::Accepted;
 }
 
+// Wide enough for its longest item (a column title, an operator): nothing clipped.
+void LookupDialog::fitToItems(QComboBox* combo)
+{
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    combo->setMinimumWidth(0);
+    combo->setMinimumWidth(combo->sizeHint().width());
+}
+
 void LookupDialog::focusSearchOrGrid()
 {
     if (m_tag == 1) {
@@ -191,6 +200,7 @@ void LookupDialog::offerSearch(bool offered, int defaultField, int defaultOperat
     if (rowid >= 0)
         ComboBox1->removeItem(rowid);
     ComboBox2->setCurrentIndex(defaultOperator - 1);
+    fitToItems(ComboBox1);
 }
 
 void LookupDialog::reopen()

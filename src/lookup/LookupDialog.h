@@ -76,6 +76,7 @@ protected:
     bool showModal();
     // On show: the word, its text selected, when the search is offered (tag 1); the grid otherwise.
     void focusSearchOrGrid();
+    static void fitToItems(QComboBox* combo);
     // Opens the query again and shows its rows; afterOpen runs once they are in.
     void reopen();
     virtual void afterOpen() {}

@@ -212,8 +212,9 @@ TEST_F(LibraryTest, ModalScreenChecksTheServerClock)
         QApplication::processEvents();
         EXPECT_EQ(shown, c.shown);
         EXPECT_EQ(messages->boxes.size(), c.shown ? 0u : 1u);
-        if (!c.shown)
+        if (!c.shown) {
             EXPECT_EQ(messages->boxes.front().text, kClockWarning);
+        }
         EXPECT_EQ(F_REstoqueGeral, nullptr);   // released in both cases
         EXPECT_EQ(library().openScreens(), 0);
     }

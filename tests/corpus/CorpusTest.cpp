@@ -102,8 +102,9 @@ TEST_F(CorpusTest, TemplatesRunWithEveryBlockOffAndEachOn)
         try {
             test::bindAll(q);
             const int rows = run(q, text);
-            if (c.allOff)
+            if (c.allOff) {
                 EXPECT_GT(rows, 0);
+            }
         } catch (const DatabaseError& e) {
             ADD_FAILURE() << e.what();
         }

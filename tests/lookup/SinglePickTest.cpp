@@ -1,4 +1,7 @@
+#include <QComboBox>
 #include <QRadioButton>
+
+#include <algorithm>
 
 #include "lookup/TF_PesquisaGlobal.h"
 #include "lookup/TF_PesquisaGlobal2.h"
@@ -233,4 +236,17 @@ TEST_F(SinglePickTest, FirstGenerationRestoresTheStatementWhenTheOrderingFails)
         [&] { return first.Open(); });
     ASSERT_EQ(messages->boxes.size(), 1u);
     EXPECT_EQ(messages->boxes.front().text, "Erro no filtro!");
+}
+
+TEST_F(SinglePickTest, SearchChoicesShowTheirWholeText)
+{
+    open5([&] {
+        for (QComboBox* combo : {dialog.ComboBox1, dialog.ComboBox2}) {
+            int widest = 0;
+            for (int i = 0; i < combo->count(); ++i)
+                widest = std::max(widest, combo->fontMetrics().horizontalAdvance(combo->itemText(i)));
+            EXPECT_GE(combo->width(), widest) << combo->objectName().toStdString();
+        }
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+    }, "SELECT CODIGO \"Código do produto\", NOME \"Descrição completa\" FROM KERVA.ITEM_TESTE");
 }

@@ -26,9 +26,9 @@ namespace {
 
 void usage()
 {
-    std::cerr << "usage: est03-sql --db FILE [--params FILE] [--explain] [--param NAME=VALUE ...]\n"
-                 "                 (-f SCRIPT | STATEMENT ...)\n"
-                 "  --db FILE      SQLite database file\n"
+    std::cerr << "usage: est03-sql --db FILE|URI [--params FILE] [--explain] [--param NAME=VALUE ...]\n"
+                 "                     (-f SCRIPT | STATEMENT ...)\n"
+                 "  --db FILE|URI  an existing SQLite database file, or a PostgreSQL URI (postgresql://...)\n"
                  "  --params FILE  connection parameters as NAME=value lines (instead of --db)\n"
                  "  --explain      print the statement the backend receives instead of running it\n"
                  "  --param N=V    bind parameter :N to the text V\n"
@@ -107,6 +107,8 @@ int main(int argc, char** argv)
             return 2;
         }
         FormatSettings::setLibrary(FormatSettings::system());
+        if (const auto file = params.value("DATABASE"))
+            hostdb::HostDatabase::requireExisting(*file);
         hostdb::HostDatabase::installPackages();
         Database db("Data_Base");
         db.setParams(params);

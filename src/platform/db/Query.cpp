@@ -86,18 +86,6 @@ void Query::setSqlText(std::string_view text)
     setSql(std::move(lines));
 }
 
-void Query::addSqlLine(std::string line)
-{
-    m_sql.push_back(std::move(line));
-    textChanged();
-}
-
-void Query::clearSql()
-{
-    m_sql.clear();
-    textChanged();
-}
-
 void Query::textChanged()
 {
     close();

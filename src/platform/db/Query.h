@@ -38,8 +38,6 @@ public:
     std::string sqlText() const;   // lines joined with line breaks
     void setSql(std::vector<std::string> lines);
     void setSqlText(std::string_view text);   // split at line breaks
-    void addSqlLine(std::string line);
-    void clearSql();
 
     Params& params() { return m_params; }
     Param& paramByName(std::string_view name) { return m_params.byName(name); }

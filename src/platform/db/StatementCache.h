@@ -45,7 +45,6 @@ public:
     ~StatementCache();
 
     StatementLease acquire(const std::string& sql);
-    std::size_t idleCount() const { return m_idleCount; }
     void clear();
 
 private:

@@ -261,6 +261,8 @@ void Paginator::put(const Component& c, double x, double y)
     case Component::Kind::Shape:
         p.kind = Primitive::Kind::Rect;
         break;
+    case Component::Kind::SubReport:
+        return;   // placed by the band walk, which lays out its own bands
     case Component::Kind::Calc: {
         const double total = m_totals[&c];
         p.text = QString::fromStdString(c.displayFormat.isEmpty() ? floatToStr(total, m_format)

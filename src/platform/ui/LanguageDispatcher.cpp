@@ -29,7 +29,7 @@ void LanguageDispatcher::setMain(LanguageDispatcher* dispatcher)
 
 bool LanguageDispatcher::setActiveLanguage(int language)
 {
-    if (language < 1 || language > m_names.size())
+    if (language < 1 || language > kLanguages)
         return false;
     m_active = language;
     emit languageChanged(language);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QObject>
-#include <QStringList>
 
 namespace est03::ui {
 
@@ -18,9 +17,7 @@ public:
     static LanguageDispatcher* main();
     static void setMain(LanguageDispatcher* dispatcher);
 
-    QStringList languageNames() const { return m_names; }
     int activeLanguage() const { return m_active; }
-    QString activeLanguageName() const { return m_names.value(m_active - 1); }
     // 1 to 3; other numbers are refused (the language stays).
     bool setActiveLanguage(int language);
 
@@ -28,7 +25,7 @@ signals:
     void languageChanged(int language);
 
 private:
-    QStringList m_names = {QStringLiteral("Portuguese"), QStringLiteral("Spanish"), QStringLiteral("English")};
+    static constexpr int kLanguages = 3;   // 1 Portuguese, 2 Spanish, 3 English
     int m_active = 1;
 };
 

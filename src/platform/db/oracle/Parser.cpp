@@ -297,7 +297,7 @@ std::unique_ptr<SelectStmt> Parser::parseSelect()
             SelectCore core;
             core.pos = peek().pos;
             auto star = std::make_unique<Expr>(Expr::Kind::Star, core.pos);
-            core.items.push_back({std::move(star), "", false});
+            core.items.push_back({std::move(star), "", false, ""});
             TableRef view;
             view.pos = core.pos;
             take();

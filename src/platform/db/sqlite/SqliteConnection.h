@@ -37,7 +37,6 @@ public:
 
     SqliteServer* sqliteServer() override { return this; }
     void setClockOffset(double days) override { m_clockOffset = days; }
-    double clockOffset() const { return m_clockOffset; }
     void beginStatement();               // fixes SYSDATE for the statement that starts
     double statementClock() const override { return m_statementClock; }
     void setNlsParameters(char decimalSeparator, char groupSeparator, const std::string& dateFormat) override
