@@ -5,6 +5,7 @@
 // comparison of the two backends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -15,6 +16,7 @@
 #include "platform/db/NameCompare.h"
 #include "platform/db/Query.h"
 #include "platform/variant/DateTime.h"
+#include "stockreport/StockQueries.h"
 
 namespace est03::test {
 
@@ -42,15 +44,17 @@ inline void bindAll(Query& q)
         {"FILTRA_SIF", 0}, {"FILTRA_PROD_BLOQ", 0}, {"P_DIA_ESTOQUE_INI", 0}, {"P_DIA_ESTOQUE_FIM", 9999},
         {"TIPO_RELATORIO", 0}, {"ID_TIPO_CONSERVACAO", 0}, {"CODIGO_PRODUTO", 1007}, {"CODIGO_EMPRESA", 1},
         {"CODIGO_CAMARA", 101}, {"CODIGO_ENDERECO", 3}, {"ID_PRODUTO_MIX", 1}, {"CHAVE", 2},
+        {"P_QUEBRA_SIF", 0}, {"AGRUPA_SIF", 0}, {"AGRUPA_VALIDADE", 0},
     };
     static const std::map<std::string, std::string> texts = {
         {"1", "10"}, {"DADOS", "12"}, {"CODIGO_LINHA", "10"}, {"CODIGO_ALMOXARIFADO", "2"},
         {"ID_ENDERECO_ALMOXARIFADO", "5"}, {"P_PESQUISA_CAMARA_RUA", " r1 "}, {"P_PESQUISA_CAMARA_COLUNA", "03"},
-        {"P_PESQUISA_CAMARA_NIVEL", "2"}, {"P_PESQUISA_CAMARA_APTO", "01"},
+        {"P_PESQUISA_CAMARA_NIVEL", "2"}, {"P_PESQUISA_CAMARA_APTO", "01"}, {"P_CODIGO_SIF", "1234"},
+        {"P_RASTREABILIDADE", "A1"},
     };
     static const std::map<std::string, double> daysAgo = {
         {"P_DATA_INICIAL", 60}, {"P_DATA_FINAL", 0}, {"DATA_BASE", 0}, {"P_DATA_EMBALAGEM_INI", 60},
-        {"P_DATA_EMBALAGEM_FIM", 0},
+        {"P_DATA_EMBALAGEM_FIM", 0}, {"P_DATA", 3},
     };
     for (int i = 0; i < q.params().count(); ++i) {
         Param& p = q.params().at(i);
@@ -72,54 +76,47 @@ inline bool isQuery(const std::string& sql)
     return sameName(sql.substr(b, 6), "SELECT");
 }
 
-inline const std::vector<std::string> kSummaryBlocks = {
-    "P_LINHA", "P_CONTRATO", "SEM_CONTRATO", "P_CAMARA", "P_SEM_CAMARA", "P_DATA", "P_CODIGO_EMPRESA",
-    "P_ALMOXARIFADO", "P_LOTE_ABATE", "P_ESPECIE_MOVIMENTO", "P_MIX_PRODUTO", "P_DATA_BASE",
-    "P_ID_TIPO_CONSERVACAO", "P_DISPONIVEL_VENDA", "P_ORDER_CODIGO", "P_ORDER_DESCRICAO", "P_DATA_EMBALAGEM"};
-
-inline std::vector<std::string> withBlocks(std::vector<std::string> names, std::vector<std::string> more)
+// The blocks a template carries, in the order they first appear.
+inline std::vector<std::string> blocksOf(const std::string& text)
 {
-    names.insert(names.end(), more.begin(), more.end());
+    std::vector<std::string> names;
+    for (size_t at = text.find("/*"); at != std::string::npos; at = text.find("/*", at + 2)) {
+        const size_t end = text.find("(I)*/", at);
+        if (end == std::string::npos || text.find("*/", at) < end)
+            continue;
+        const std::string name = text.substr(at + 2, end - at - 2);
+        if (std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(name);
+    }
     return names;
 }
 
-
-// A template of the corpus with some of its blocks on.
+// A stock report template with some of its blocks on.
 struct TemplateCase {
     std::string label;
-    std::string file;
+    std::string text;
     std::vector<std::string> blocks;   // every block of the template
     std::vector<std::string> on;       // the blocks switched on
-    bool allOff = false;               // every block off: the plain summary, which has rows
+    bool allOff = false;               // every block off on a summary: the plain statement, which has rows
 };
 
 // Each template with every block off, with every filter block on, and with
-// each block on alone (of the ordering blocks only the template's own).
+// each block on alone (of the ordering blocks only the plain code ordering).
 inline std::vector<TemplateCase> templateCases()
 {
-    struct Template {
-        const char* file;
-        std::vector<std::string> blocks;
-        const char* order;   // the ordering block left on, if any
-    };
-    const Template templates[] = {
-        {"Q_Linha.sql", kSummaryBlocks, "P_ORDER_CODIGO"},
-        {"Q_ContratoAna.sql", withBlocks(kSummaryBlocks, {"P_QUEBRA_ENDERECAMENTO"}), nullptr},
-        {"Q_CamaraEndereco.sql",
-         withBlocks(kSummaryBlocks, {"P_ENDERECO_ALMOXARIFADO", "P_PESQUISA_CAMARA_RUA", "P_PESQUISA_CAMARA_COLUNA",
-                                     "P_PESQUISA_CAMARA_NIVEL", "P_PESQUISA_CAMARA_APTO"}),
-         nullptr},
-    };
     std::vector<TemplateCase> cases;
-    for (const Template& t : templates) {
+    for (const StockQuery& q : StockQueries::handlers()) {
+        const std::string text = StockQueries::templateText(q);
+        const std::vector<std::string> blocks = blocksOf(text);
         std::vector<std::string> allOn;
-        for (const std::string& block : t.blocks)
-            if (block.rfind("P_ORDER_", 0) != 0 || (t.order && block == t.order))
+        for (const std::string& block : blocks)
+            if (block.rfind("P_ORDER_", 0) != 0 || block == "P_ORDER_CODIGO")
                 allOn.push_back(block);
-        cases.push_back({std::string(t.file) + " with every block off", t.file, t.blocks, {}, true});
-        cases.push_back({std::string(t.file) + " with every filter block on", t.file, t.blocks, allOn});
+        const std::string name = q.name;
+        cases.push_back({name + " with every block off", text, blocks, {}, !q.isDetail()});
+        cases.push_back({name + " with every filter block on", text, blocks, allOn});
         for (const std::string& block : allOn)
-            cases.push_back({std::string(t.file) + " with " + block, t.file, t.blocks, {block}});
+            cases.push_back({name + " with " + block, text, blocks, {block}});
     }
     return cases;
 }

@@ -94,7 +94,7 @@ TEST_F(CorpusTest, TemplatesRunWithEveryBlockOffAndEachOn)
 {
     for (const test::TemplateCase& c : test::templateCases()) {
         SCOPED_TRACE(c.label);
-        const std::string text = test::readCorpus(c.file);
+        const std::string& text = c.text;
         Query q(&database);
         q.setSqlText(text);
         HabilitaBlocoSQL(q, c.blocks, false);
@@ -113,10 +113,10 @@ TEST_F(CorpusTest, TemplatesRunWithEveryBlockOffAndEachOn)
 
 TEST_F(CorpusTest, LineSummaryTotalsMatchTheItems)
 {
-    const std::string text = readCorpus("Q_Linha.sql");
+    const std::string text = StockQueries::templateText(StockQueries::find("Q_Linha"));
     Query q(&database);
     q.setSqlText(text);
-    HabilitaBlocoSQL(q, kSummaryBlocks, false);
+    HabilitaBlocoSQL(q, test::blocksOf(text), false);
     HabilitaBlocoSQL(q, {"P_ORDER_CODIGO"}, true);
     bindAll(q);
     q.paramByName("P_CODIGO_EMPRESA").setAsFloat(0);

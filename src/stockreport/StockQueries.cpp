@@ -1,0 +1,495 @@
+#include "stockreport/StockQueries.h"
+
+#include <QFile>
+
+#include <array>
+#include <vector>
+
+#include "dbhelpers/U_KERVA.h"
+#include "platform/db/DatabaseError.h"
+#include "platform/db/NameCompare.h"
+#include "platform/db/Query.h"
+#include "platform/variant/Conversions.h"
+#include "platform/variant/FormatSettings.h"
+#include "stockreport/FilterState.h"
+
+namespace est03 {
+
+namespace {
+
+using K = StockQueryKind;
+
+// The handler table: one row per query. Details read the current row of the
+// summary named in their row.
+constexpr unsigned kProductDetail = kContractFromPanel | kDateFromRow | kSifFromRow;
+constexpr std::array<StockQuery, 39> kHandlers = {{
+    {"Q_LinhaBeforeOpen", "Q_Linha", K::Summary, nullptr, kAsReference},
+    {"Q_ContratoBeforeOpen", "Q_Contrato", K::Summary, nullptr, kAsReference},
+    {"Q_DataBeforeOpen", "Q_Data", K::Summary, nullptr, kAsReference},
+    {"Q_DataEmbalagemBeforeOpen", "Q_DataEmbalagem", K::Summary, nullptr, kProdBloqFirst},
+    {"Q_ProdutoBeforeOpen", "Q_Produto", K::Summary, nullptr, kValidityOrder},
+    {"Q_CamaraBeforeOpen", "Q_Camara", K::Summary, nullptr, kAsReference},
+    {"Q_RastreabilidadeBeforeOpen", "Q_Rastreabilidade", K::Summary, nullptr, kAsReference},
+    {"Q_GrupoBeforeOpen", "Q_Grupo", K::Summary, nullptr, kAsReference},
+    {"Q_TipoConservacaoBeforeOpen", "Q_TipoConservacao", K::Summary, nullptr, kAsReference},
+    {"qryLinhaAbateBeforeOpen", "qryLinhaAbate", K::Summary, nullptr, kTendalFlagOnly},
+    {"Q_NomenclaturaBeforeOpen", "Q_Nomenclatura", K::Summary, nullptr, kAsReference},
+    {"Q_LoteSeparacaoBeforeOpen", "Q_LoteSeparacao", K::Summary, nullptr, kValidityOrder},
+    {"Q_CamaraEnderecoBeforeOpen", "Q_CamaraEndereco", K::ChamberAddress, nullptr, kAsReference},
+    {"Q_AlmoxarifadoBeforeOpen", "Q_Almoxarifado", K::Summary, nullptr, kAsReference},
+
+    {"Q_ContratoAnaBeforeOpen", "Q_ContratoAna", K::Analytic, "Q_Contrato", kAsReference},
+    {"Q_ContratoAnaEnderecadasBeforeOpen", "Q_ContratoAnaEnderecadas", K::Addressed, "Q_Contrato", kAsReference},
+    {"Q_LinhaAnaBeforeOpen", "Q_LinhaAna", K::Analytic, "Q_Linha", kLineFromRow | kContractFromPanel},
+    {"Q_LinhaAnaEnderecadasBeforeOpen", "Q_LinhaAnaEnderecadas", K::Addressed, "Q_Linha",
+     kLineFromRow | kContractFromPanel},
+    {"Q_DataAnaBeforeOpen", "Q_DataAna", K::Analytic, "Q_Data", kContractFromPanel | kDateFromRow},
+    {"Q_DataAnaEnderecadasBeforeOpen", "Q_DataAnaEnderecadas", K::Addressed, "Q_Data",
+     kContractFromPanel | kDateFromRow},
+    {"Q_DataEmbalagemAnaBeforeOpen", "Q_DataEmbalagemAna", K::Analytic, "Q_DataEmbalagem",
+     kContractFromPanel | kDateFromRow},
+    {"Q_DataEmbalagemAnaEnderecadasBeforeOpen", "Q_DataEmbalagemAnaEnderecadas", K::Addressed, "Q_DataEmbalagem",
+     kContractFromPanel | kDateFromRow},
+    {"Q_ProdutoAnaBeforeOpen", "Q_ProdutoAna", K::Analytic, "Q_Produto", kProductDetail},
+    {"Q_ProdutoAnaEnderecadasBeforeOpen", "Q_ProdutoAnaEnderecadas", K::Addressed, "Q_Produto", kProductDetail},
+    {"Q_CamaraAnaBeforeOpen", "Q_CamaraAna", K::Analytic, "Q_Camara",
+     kContractFromPanel | kChamberFromRow | kNoAddressSplit},
+    {"Q_RastreabilidadeAnaBeforeOpen", "Q_RastreabilidadeAna", K::Analytic, "Q_Rastreabilidade",
+     kLineFromRow | kContractFromPanel | kTraceFromRow},
+    {"Q_RastreabilidadeAnaEnderecadasBeforeOpen", "Q_RastreabilidadeAnaEnderecadas", K::Addressed,
+     "Q_Rastreabilidade", kLineFromRow | kContractFromPanel | kTraceFromRow},
+    {"Q_GrupoAnaBeforeOpen", "Q_GrupoAna", K::Analytic, "Q_Grupo", kContractFromPanel},
+    {"Q_GrupoAnaEnderecadasBeforeOpen", "Q_GrupoAnaEnderecadas", K::Addressed, "Q_Grupo", kContractFromPanel},
+    {"Q_TipoConservacaoAnaBeforeOpen", "Q_TipoConservacaoAna", K::Analytic, "Q_TipoConservacao", kContractFromPanel},
+    {"Q_TipoConservacaoAnaEnderecadasBeforeOpen", "Q_TipoConservacaoAnaEnderecadas", K::Addressed,
+     "Q_TipoConservacao", kContractFromPanel},
+    {"qryLinhaAbateAnaliticoBeforeOpen", "qryLinhaAbateAnalitico", K::Analytic, "qryLinhaAbate",
+     kTendalFlagOnly | kLineFromRow | kContractFromPanel},
+    {"qryLinhaAbateAnaliticoEndBeforeOpen", "qryLinhaAbateAnaliticoEnd", K::Addressed, "qryLinhaAbate",
+     kTendalFlagOnly | kLineFromRow | kContractFromPanel},
+    {"Q_NomenclaturaAnaBeforeOpen", "Q_NomenclaturaAna", K::Analytic, "Q_Nomenclatura",
+     kDaysWithDefaults | kLineFromRow | kContractFromPanel},
+    {"Q_NomenclaturaAnaEnderecadaBeforeOpen", "Q_NomenclaturaAnaEnderecada", K::Addressed, "Q_Nomenclatura",
+     kDaysWithDefaults | kLineFromRow | kContractFromPanel},
+    {"Q_LoteSeparacaoAnaBeforeOpen", "Q_LoteSeparacaoAna", K::Analytic, "Q_LoteSeparacao", kProductDetail},
+    {"Q_LoteSeparacaoAnaEnderecadasBeforeOpen", "Q_LoteSeparacaoAnaEnderecadas", K::Addressed, "Q_LoteSeparacao",
+     kProductDetail},
+    {"Q_AlmoxarifadoAnaBeforeOpen", "Q_AlmoxarifadoAna", K::Analytic, "Q_Almoxarifado",
+     kWarehouseFromRow | kContractFromPanel},
+    {"Q_AlmoxarifadoAnaEnderecadasBeforeOpen", "Q_AlmoxarifadoAnaEnderecadas", K::Addressed, "Q_Almoxarifado",
+     kWarehouseFromRow | kContractFromPanel},
+}};
+
+constexpr std::array<StockGrouping, 16> kGroupings = {{
+    {0, "por Linha de Produto", "Q_Linha", "Q_LinhaAna", "Q_LinhaAnaEnderecadas", 0, 0},
+    {1, "por Contrato", "Q_Contrato", "Q_ContratoAna", "Q_ContratoAnaEnderecadas", 0, 0},
+    {2, "por Data de Produção", "Q_Data", "Q_DataAna", "Q_DataAnaEnderecadas", 0, 0},
+    {3, "por Data de Embalagem e Data de Produção", "Q_DataEmbalagem", "Q_DataEmbalagemAna",
+     "Q_DataEmbalagemAnaEnderecadas", 0, 0},
+    {4, "por Produto e Data de Produção", "Q_Produto", "Q_ProdutoAna", "Q_ProdutoAnaEnderecadas", 0, 0},
+    {5, "por Câmara", "Q_Camara", "Q_CamaraAna", nullptr, 0, 0},
+    {6, "por Código de Rastreabilidade", "Q_Rastreabilidade", "Q_RastreabilidadeAna",
+     "Q_RastreabilidadeAnaEnderecadas", 0, 0},
+    {7, "por Produto, Data de Produção e Validade", "Q_Produto", "Q_ProdutoAna", "Q_ProdutoAnaEnderecadas", 0, 1},
+    {8, "por Produto, Data de Produção e SIF", "Q_Produto", "Q_ProdutoAna", "Q_ProdutoAnaEnderecadas", 1, 0},
+    {9, "por Família e Grupo", "Q_Grupo", "Q_GrupoAna", "Q_GrupoAnaEnderecadas", 0, 0},
+    {10, "por Tipo Conversão", "Q_TipoConservacao", "Q_TipoConservacaoAna", "Q_TipoConservacaoAnaEnderecadas", 0, 0},
+    {11, "por Classificação Abate", "qryLinhaAbate", "qryLinhaAbateAnalitico", "qryLinhaAbateAnaliticoEnd", 0, 0},
+    {12, "por Nomenclatura e Linha de Produto", "Q_Nomenclatura", "Q_NomenclaturaAna", "Q_NomenclaturaAnaEnderecada",
+     0, 0},
+    {13, "por Lote Separação", "Q_LoteSeparacao", "Q_LoteSeparacaoAna", "Q_LoteSeparacaoAnaEnderecadas", 0, 0},
+    {14, "por Camara e Endereço", "Q_CamaraEndereco", nullptr, nullptr, 0, 0},
+    {15, "por Almoxarifado", "Q_Almoxarifado", "Q_AlmoxarifadoAna", "Q_AlmoxarifadoAnaEnderecadas", 0, 0},
+}};
+
+constexpr int kValidityGrouping = 7;
+constexpr int kSifGrouping = 8;
+
+// The names a handler switches off before it switches anything on.
+std::vector<std::string> switchOffList(const StockQuery& q)
+{
+    std::vector<std::string> names = {"P_LINHA", "P_CONTRATO", "SEM_CONTRATO", "P_CAMARA", "P_SEM_CAMARA", "P_DATA"};
+    if (q.has(kTraceFromRow))
+        names.insert(names.end(), {"P_RASTREABILIDADE", "SEM_RASTREABILIDADE"});
+    names.insert(names.end(), {"P_CODIGO_EMPRESA", "P_ALMOXARIFADO"});
+    if (q.kind == K::Analytic && !q.has(kNoAddressSplit))
+        names.push_back("P_QUEBRA_ENDERECAMENTO");
+    names.insert(names.end(), {"P_LOTE_ABATE", "P_ESPECIE_MOVIMENTO", "P_MIX_PRODUTO", "P_DATA_BASE",
+                               "P_ID_TIPO_CONSERVACAO", "P_DISPONIVEL_VENDA"});
+    if (!q.isDetail())
+        names.insert(names.end(), {"P_ORDER_CODIGO", "P_ORDER_DESCRICAO"});
+    if (q.has(kValidityOrder))
+        names.insert(names.end(), {"P_ORDER_VALIDADECOD", "P_ORDER_VALIDADEDESC"});
+    if (q.kind == K::ChamberAddress)
+        names.insert(names.end(), {"P_ENDERECO_ALMOXARIFADO", "P_PESQUISA_CAMARA_RUA", "P_PESQUISA_CAMARA_COLUNA",
+                                   "P_PESQUISA_CAMARA_NIVEL", "P_PESQUISA_CAMARA_APTO"});
+    names.push_back("P_DATA_EMBALAGEM");
+    return names;
+}
+
+// The platform's conversions of an edit's text.
+int asInteger(const QString& text)
+{
+    return strToInt(text.toStdString());
+}
+
+double asReal(const QString& text)
+{
+    return strToFloat(text.toStdString(), FormatSettings::library());
+}
+
+double flag(bool checked)
+{
+    return checked ? 1 : 0;
+}
+
+// The base date, or a null of the date-time type when the editor is empty: the
+// statement uses it in date arithmetic, which needs its type even when null.
+void bindBaseDate(db::Param& p, DateTime value)
+{
+    p.setAsDateTime(value);
+    if (value.days() <= 0)
+        p.clear();
+}
+
+// One handler run: the query, the filters, the summary row, and the switch
+// and bind operations in the order the handler takes its steps.
+class HandlerRun {
+public:
+    HandlerRun(const StockQuery& q, db::Query& target, const FilterState& f, db::Query* row)
+        : q(q), target(target), f(f), row(row)
+    {
+    }
+
+    void summary()
+    {
+        HabilitaBlocoSQL(target, switchOffList(q), false);
+        if (q.has(kProdBloqFirst))
+            real("FILTRA_PROD_BLOQ", f.grpbxProducaoBloqueada);
+        onWhen(asInteger(f.edt_empresa) > 0, "P_CODIGO_EMPRESA");
+        onWhen(asInteger(f.edLinha) > 0, "P_LINHA");
+        contractFromPanel(false);
+        chamberFromPanel(false);
+        onWhen(f.Chk_Periodo, "P_DATA");
+        packingPeriod();
+        inLists();
+        onWhen(f.vUtilizaFiltroDataBase > 0, "P_DATA_BASE");
+        warehouseFromPanel();
+        conservationAndAvailable();
+        ordering();
+    }
+
+    void detail()
+    {
+        HabilitaBlocoSQL(target, switchOffList(q), false);
+        real("P_SEQUENCIAL_PRODUTO", rowField("SEQUENCIAL_PRODUTO").asFloat());
+        daysAndFlags();
+        onWhen(asInteger(f.edt_empresa) > 0, "P_CODIGO_EMPRESA", [&] { real("P_CODIGO_EMPRESA", asReal(f.edt_empresa)); });
+        if (q.has(kWarehouseFromRow)) {
+            const db::Field& w = rowField("CODIGO_ALMOXARIFADO");
+            onWhen(!w.asString().empty(), "P_ALMOXARIFADO", [&] { real("P_ALMOXARIFADO", w.asFloat()); });
+        } else if (q.has(kLineFromRow)) {
+            const db::Field& line = rowField("SEQUENCIAL_LINHA");
+            onWhen(!line.asString().empty(), "P_LINHA", [&] { real("P_LINHA", line.asFloat()); });
+        } else {
+            onWhen(asInteger(f.edLinha) > 0, "P_LINHA", [&] { real("P_LINHA", f.v_sequencialLinha); });
+        }
+        if (q.has(kContractFromPanel)) {
+            contractFromPanel(true);
+        } else {
+            const db::Field& order = rowField("ID_ORDEM_VENDA");
+            if (!order.asString().empty())
+                onWhen(true, "P_CONTRATO", [&] { real("P_CONTRATO", order.asFloat()); });
+            else
+                onWhen(true, "SEM_CONTRATO");
+        }
+        if (q.has(kTraceFromRow)) {
+            const db::Field& code = rowField("RASTREABILIDADE_ORIGINAL");
+            if (!code.asString().empty())
+                onWhen(true, "P_RASTREABILIDADE", [&] { text("P_RASTREABILIDADE", code.asString()); });
+            else
+                onWhen(true, "SEM_RASTREABILIDADE");
+        }
+        if (q.has(kChamberFromRow)) {
+            if (!rowField("ID_CAMARA").asString().empty())
+                onWhen(true, "P_CAMARA", [&] { real("P_CAMARA", rowField("CODIGO_CAMARA").asFloat()); });
+            else
+                onWhen(true, "P_SEM_CAMARA");
+        } else {
+            chamberFromPanel(true);
+        }
+        if (q.has(kDateFromRow)) {
+            // The row's production date and time: the list is the row's items.
+            onWhen(true, "P_DATA", [&] { target.paramByName("P_DATA").setAsDateTime(rowField("DATA_PRODUCAO").asDateTime()); });
+        } else {
+            productionPeriod();
+            packingPeriod();
+        }
+        warehouseFromPanel();
+        onWhen(q.kind == K::Analytic && !q.has(kNoAddressSplit) && f.chkAgruparEnderecadas, "P_QUEBRA_ENDERECAMENTO");
+        inLists();
+        baseDate(false);
+        conservationAndAvailable();
+        if (q.has(kSifFromRow))
+            text("P_CODIGO_SIF", rowField("CODIGO_SIF").asString());
+        if (q.has(kDateFromRow))
+            packingPeriod();
+    }
+
+    void chamberAddress()
+    {
+        HabilitaBlocoSQL(target, switchOffList(q), false);
+        onWhen(asInteger(f.edt_empresa) > 0, "P_CODIGO_EMPRESA", [&] { real("P_CODIGO_EMPRESA", asReal(f.edt_empresa)); });
+        onWhen(asInteger(f.edLinha) > 0, "P_LINHA", [&] { real("P_LINHA", f.v_sequencialLinha); });
+        contractFromPanel(true);
+        chamberFromPanel(true);
+        productionPeriod();
+        packingPeriod();
+        warehouseFromPanel();
+        onWhen(asInteger(f.Edt_Endereco) > 0, "P_ENDERECO_ALMOXARIFADO",
+               [&] { real("ID_ENDERECO_ALMOXARIFADO", asReal(f.V_Id_EnderecoAlmoxarifado)); });
+        if (f.Pnl_EstruturaEndereco) {
+            const std::pair<const char*, const QString*> parts[] = {
+                {"P_PESQUISA_CAMARA_RUA", &f.Edt_CamaraRua},
+                {"P_PESQUISA_CAMARA_COLUNA", &f.Edt_CamaraColuna},
+                {"P_PESQUISA_CAMARA_NIVEL", &f.Edt_CamaraNivel},
+                {"P_PESQUISA_CAMARA_APTO", &f.Edt_CamaraApto},
+            };
+            for (const auto& [name, edit] : parts)
+                onWhen(!edit->trimmed().isEmpty(), name, [&] { text(name, edit->toStdString()); });
+        }
+        inLists();
+        baseDate(true);
+        conservationAndAvailable();
+        ordering();
+        real("P_CODIGO_PRODUTO", asReal(f.EdtProduto));
+        daysAndFlags();
+        real("TIPO_RELATORIO", f.rgTipoRelatorio);
+    }
+
+private:
+    const db::Field& rowField(std::string_view name)
+    {
+        if (!row)
+            throw db::DatabaseError(std::string(q.handler) + ": no current row of " + q.summary);
+        return row->fieldByName(name);
+    }
+
+    void real(std::string_view name, double v) { target.paramByName(name).setAsFloat(v); }
+    void text(std::string_view name, std::string v) { target.paramByName(name).setAsString(std::move(v)); }
+    void date(std::string_view name, DateTime v) { target.paramByName(name).setAsDate(v); }
+
+    // Switches one block on when the condition holds; its parameters are
+    // bound afterwards, since a block that is off has none.
+    template <typename Bind = void (*)()>
+    void onWhen(bool condition, const char* block, Bind bind = [] {})
+    {
+        if (!condition)
+            return;
+        HabilitaBlocoSQL(target, {block}, true);
+        bind();
+    }
+
+    void daysAndFlags()
+    {
+        if (q.has(kDaysWithDefaults)) {
+            const auto ini = tryStrToFloat(f.EdtDiasEstoqueIni.toStdString(), FormatSettings::library());
+            const auto fim = tryStrToFloat(f.EdtDiasEstoqueFim.toStdString(), FormatSettings::library());
+            real("P_DIA_ESTOQUE_INI", ini.value_or(0));
+            real("P_DIA_ESTOQUE_FIM", fim.value_or(9999));
+        } else {
+            real("P_DIA_ESTOQUE_INI", asReal(f.EdtDiasEstoqueIni));
+            real("P_DIA_ESTOQUE_FIM", asReal(f.EdtDiasEstoqueFim));
+        }
+        real("P_TENDAL", flag(f.chkTendal));
+        if (!q.has(kTendalFlagOnly)) {
+            real("P_DESOSSA", flag(f.chkDesossa));
+            real("P_MIUDO", flag(f.chkMiudos));
+            real("P_SUBPRODUTO", flag(f.chkSubProduto));
+        }
+        real("FILTRA_SIF", f.vUtilizaFiltroSIF);
+        if (q.has(kSifFromRow))
+            real("P_QUEBRA_SIF", f.cmbQuebra == kSifGrouping ? 1 : 0);
+        real("FILTRA_DATA_BASE", f.vUtilizaFiltroDataBase);
+        real("FILTRA_PROD_BLOQ", f.grpbxProducaoBloqueada);
+    }
+
+    void contractFromPanel(bool bind)
+    {
+        const int contract = asInteger(f.edContrato);
+        if (contract > 0)
+            onWhen(true, "P_CONTRATO", [&] {
+                if (bind)
+                    real("P_CONTRATO", asReal(f.edContrato));
+            });
+        else if (contract == -1)
+            onWhen(true, "SEM_CONTRATO");
+    }
+
+    void chamberFromPanel(bool bind)
+    {
+        const int chamber = asInteger(f.edCamara);
+        if (chamber > 0)
+            onWhen(true, "P_CAMARA", [&] {
+                if (bind)
+                    real("P_CAMARA", asReal(f.edCamara));
+            });
+        else if (chamber == -1)
+            onWhen(true, "P_SEM_CAMARA");
+    }
+
+    void productionPeriod()
+    {
+        onWhen(f.Chk_Periodo, "P_DATA", [&] {
+            date("P_DATA_INICIAL", f.DT_Inicial);
+            date("P_DATA_FINAL", f.DT_Final);
+        });
+    }
+
+    void packingPeriod()
+    {
+        onWhen(f.chk_dataEmbalagem, "P_DATA_EMBALAGEM", [&] {
+            date("P_DATA_EMBALAGEM_INI", f.DT_EmbalagemInicio);
+            date("P_DATA_EMBALAGEM_FIM", f.DT_EmbalagemFim);
+        });
+    }
+
+    void warehouseFromPanel()
+    {
+        onWhen(asInteger(f.Edt_Almoxarifado) > 0, "P_ALMOXARIFADO",
+               [&] { real("P_ALMOXARIFADO", asReal(f.Edt_Almoxarifado)); });
+    }
+
+    // Every template carries the slaughter lots, the chamber-and-address one too:
+    // a report must never list lots the user left out.
+    void inLists()
+    {
+        onWhen(f.vUtilizaFiltroLote > 0, "P_LOTE_ABATE");
+        onWhen(f.vUtilizaFiltroEspecieMovimento > 0, "P_ESPECIE_MOVIMENTO");
+        onWhen(f.vUtilizaFiltroMixProduto > 0, "P_MIX_PRODUTO");
+    }
+
+    // The base date of a detail, or of the chamber-and-address query (which
+    // clears it when the editor is empty).
+    void baseDate(bool clearWhenEmpty)
+    {
+        onWhen(f.vUtilizaFiltroDataBase > 0, "P_DATA_BASE", [&] {
+            db::Param& p = target.paramByName("DATA_BASE");
+            if (clearWhenEmpty)
+                bindBaseDate(p, f.edtDataBase);
+            else
+                p.setAsDateTime(f.edtDataBase);
+        });
+    }
+
+    void conservationAndAvailable()
+    {
+        onWhen(asInteger(f.edtConservacao) > 0, "P_ID_TIPO_CONSERVACAO",
+               [&] { real("P_ID_TIPO_CONSERVACAO", asReal(f.edtConservacao)); });
+        onWhen(f.chkListarSomenteCaixasDisponivel, "P_DISPONIVEL_VENDA");
+    }
+
+    void ordering()
+    {
+        const bool byDescription = f.rgOrdenacao != 0;
+        if (q.has(kValidityOrder) && f.cmbQuebra == kValidityGrouping)
+            onWhen(true, byDescription ? "P_ORDER_VALIDADEDESC" : "P_ORDER_VALIDADECOD");
+        else
+            onWhen(true, byDescription ? "P_ORDER_DESCRICAO" : "P_ORDER_CODIGO");
+    }
+
+    const StockQuery& q;
+    db::Query& target;
+    const FilterState& f;
+    db::Query* row;
+};
+
+} // namespace
+
+std::span<const StockQuery> StockQueries::handlers()
+{
+    return kHandlers;
+}
+
+std::span<const StockGrouping> StockQueries::groupings()
+{
+    return kGroupings;
+}
+
+const StockQuery& StockQueries::find(std::string_view queryOrHandler)
+{
+    for (const StockQuery& q : kHandlers)
+        if (db::sameName(q.name, queryOrHandler) || db::sameName(q.handler, queryOrHandler))
+            return q;
+    throw db::DatabaseError("No stock report query " + std::string(queryOrHandler));
+}
+
+const StockGrouping* StockQueries::grouping(int index)
+{
+    return index >= 0 && index < static_cast<int>(kGroupings.size()) ? &kGroupings[static_cast<size_t>(index)] : nullptr;
+}
+
+std::string StockQueries::templateText(const StockQuery& query)
+{
+    QFile file(QStringLiteral(":/stockreport/queries/%1.sql").arg(QLatin1String(query.name)));
+    if (!file.open(QIODevice::ReadOnly))
+        throw db::DatabaseError("The library holds no template for " + std::string(query.name));
+    return file.readAll().toStdString();
+}
+
+void StockQueries::prepare(const StockQuery& query, db::Query& target, const FilterState& filters,
+                           db::Query* summaryRow)
+{
+    target.setSqlText(templateText(query));
+    target.beforeOpen = [&query, &filters, summaryRow](db::Query& q) { beforeOpen(query, q, filters, summaryRow); };
+}
+
+void StockQueries::beforeOpen(const StockQuery& query, db::Query& target, const FilterState& filters,
+                              db::Query* summaryRow)
+{
+    HandlerRun run(query, target, filters, summaryRow);
+    switch (query.kind) {
+    case K::Summary:
+        run.summary();
+        break;
+    case K::ChamberAddress:
+        run.chamberAddress();
+        break;
+    case K::Analytic:
+    case K::Addressed:
+        run.detail();
+        break;
+    }
+}
+
+void StockQueries::bindSummary(const StockQuery& query, db::Query& target, const FilterState& f)
+{
+    auto real = [&](std::string_view name, double v) { target.paramByName(name).setAsFloat(v); };
+    real("P_CODIGO_PRODUTO", asReal(f.EdtProduto));
+    real("P_CODIGO_EMPRESA", asReal(f.edt_empresa));
+    real("P_LINHA", f.v_sequencialLinha);
+    real("P_CAMARA", asReal(f.edCamara));
+    real("P_CONTRATO", asReal(f.edContrato));
+    target.paramByName("P_DATA_INICIAL").setAsDate(f.DT_Inicial);
+    target.paramByName("P_DATA_FINAL").setAsDate(f.DT_Final);
+    real("P_DIA_ESTOQUE_INI", asReal(f.EdtDiasEstoqueIni));
+    real("P_DIA_ESTOQUE_FIM", asReal(f.EdtDiasEstoqueFim));
+    real("P_TENDAL", flag(f.chkTendal));
+    if (!query.has(kTendalFlagOnly)) {
+        real("P_DESOSSA", flag(f.chkDesossa));
+        real("P_MIUDO", flag(f.chkMiudos));
+        real("P_SUBPRODUTO", flag(f.chkSubProduto));
+    }
+    real("FILTRA_SIF", f.vUtilizaFiltroSIF);
+    real("FILTRA_PROD_BLOQ", f.grpbxProducaoBloqueada);
+    bindBaseDate(target.paramByName("DATA_BASE"), f.edtDataBase);
+    real("P_ID_TIPO_CONSERVACAO", asReal(f.edtConservacao));
+    real("FILTRA_DATA_BASE", f.vUtilizaFiltroDataBase);
+    if (query.has(kValidityOrder)) {
+        const StockGrouping* g = grouping(f.cmbQuebra);
+        real("AGRUPA_SIF", g ? g->agrupaSif : 0);
+        real("AGRUPA_VALIDADE", g ? g->agrupaValidade : 0);
+    }
+}
+
+} // namespace est03
