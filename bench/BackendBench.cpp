@@ -38,7 +38,7 @@ const std::vector<std::string> kBlocks = {
 // A statement of the corpus with the given blocks on and the run's fixed parameters bound.
 void prepare(Query& q, const char* file, const std::vector<std::string>& on, double product)
 {
-    q.setSqlText(corpus(file));
+    q.setSqlText(stockTemplate(file));
     HabilitaBlocoSQL(q, kBlocks, false);
     HabilitaBlocoSQL(q, on, true);
     for (int i = 0; i < q.params().count(); ++i) {
@@ -117,10 +117,10 @@ int main(int argc, char** argv)
     }
 
     const Case cases[] = {
-        {"by line: summary (Q_Linha)", "Q_Linha.sql", {"P_ORDER_CODIGO"}, false},
-        {"by line: detail per product (Q_ContratoAna)", "Q_ContratoAna.sql", {}, true},
-        {"by chamber and address: summary (Q_CamaraEndereco)", "Q_CamaraEndereco.sql", {"P_ORDER_CODIGO"}, false},
-        {"by chamber and address: detail per product (Q_ContratoAna, addressed)", "Q_ContratoAna.sql",
+        {"by line: summary (Q_Linha)", "Q_Linha", {"P_ORDER_CODIGO"}, false},
+        {"by line: detail per product (Q_ContratoAna)", "Q_ContratoAna", {}, true},
+        {"by chamber and address: summary (Q_CamaraEndereco)", "Q_CamaraEndereco", {"P_ORDER_CODIGO"}, false},
+        {"by chamber and address: detail per product (Q_ContratoAna, addressed)", "Q_ContratoAna",
          {"P_QUEBRA_ENDERECAMENTO"}, true},
     };
     Database sqlite, postgres;

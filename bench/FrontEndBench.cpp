@@ -17,6 +17,8 @@
 #include "platform/db/Engine.h"
 #include "platform/db/Query.h"
 #include "platform/db/SqlParameterScanner.h"
+#include "stockreport/FilterState.h"
+#include "stockreport/StockQueries.h"
 
 using namespace est03;
 using namespace est03::db;
@@ -35,7 +37,7 @@ const std::vector<std::string> kBlocks = {
 ScannedSql largestTemplate()
 {
     Query q;
-    q.setSqlText(corpus("Q_CamaraEndereco.sql"));
+    q.setSqlText(stockTemplate("Q_CamaraEndereco"));
     HabilitaBlocoSQL(q, {"P_ORDER_DESCRICAO"}, false);
     return scanParameters(q.sqlText());
 }
@@ -79,7 +81,7 @@ void DetailTranslated(benchmark::State& state)
     Database db;
     db.setParams(ConnectionParams({"DATABASE=" + kFile}));
     Query q(&db);
-    q.setSqlText(corpus("Q_ContratoAna.sql"));
+    q.setSqlText(stockTemplate("Q_ContratoAna"));
     HabilitaBlocoSQL(q, kBlocks, false);
     for (const char* one : {"P_TENDAL", "P_DESOSSA", "P_MIUDO", "P_SUBPRODUTO"})
         q.paramByName(one).setAsFloat(1);
@@ -118,10 +120,67 @@ SELECT TMP.* FROM (
     runPerProduct(state, q);
 }
 
+// A detail list reopened once per summary row, as the analytic report does:
+// its handler switches every block off and on, derives the parameters again and
+// binds from the row; the translation comes from the connection's cache.
+void DetailReopenedByItsHandler(benchmark::State& state)
+{
+    Database db;
+    db.setParams(ConnectionParams({"DATABASE=" + kFile}));
+    FilterState f;
+    f.rgTipoRelatorio = 0;
+    Query summary(&db), detail(&db);
+    const StockQuery& linha = StockQueries::find("Q_Linha");
+    StockQueries::prepare(linha, summary, f);
+    StockQueries::bindSummary(linha, summary, f);
+    summary.open();
+    StockQueries::prepare(StockQueries::find("Q_LinhaAna"), detail, f, &summary);
+    for (auto _ : state) {
+        if (summary.eof())
+            summary.first();
+        detail.close();
+        detail.open();
+        for (; !detail.eof(); detail.next())
+            benchmark::DoNotOptimize(detail.field(0).value());
+        summary.next();
+    }
+}
+
+// The same statements, switched once: only the row's two values are bound
+// before each open.
+void DetailReopenedPrepared(benchmark::State& state)
+{
+    Database db;
+    db.setParams(ConnectionParams({"DATABASE=" + kFile}));
+    FilterState f;
+    f.rgTipoRelatorio = 0;
+    Query summary(&db), detail(&db);
+    const StockQuery& linha = StockQueries::find("Q_Linha");
+    StockQueries::prepare(linha, summary, f);
+    StockQueries::bindSummary(linha, summary, f);
+    summary.open();
+    StockQueries::prepare(StockQueries::find("Q_LinhaAna"), detail, f, &summary);
+    detail.open();
+    detail.beforeOpen = nullptr;
+    for (auto _ : state) {
+        if (summary.eof())
+            summary.first();
+        detail.close();
+        detail.paramByName("P_SEQUENCIAL_PRODUTO").setAsFloat(summary.fieldByName("SEQUENCIAL_PRODUTO").asFloat());
+        detail.paramByName("P_LINHA").setAsFloat(summary.fieldByName("SEQUENCIAL_LINHA").asFloat());
+        detail.open();
+        for (; !detail.eof(); detail.next())
+            benchmark::DoNotOptimize(detail.field(0).value());
+        summary.next();
+    }
+}
+
 BENCHMARK(TranslateLargestTemplateCold)->Unit(benchmark::kMicrosecond);
 BENCHMARK(TranslateLargestTemplateCached)->Unit(benchmark::kMicrosecond);
 BENCHMARK(DetailTranslated)->Unit(benchmark::kMicrosecond);
 BENCHMARK(DetailHandWritten)->Unit(benchmark::kMicrosecond);
+BENCHMARK(DetailReopenedByItsHandler)->Unit(benchmark::kMicrosecond);
+BENCHMARK(DetailReopenedPrepared)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
@@ -139,7 +198,8 @@ int main(int argc, char** argv)
     }
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter({{"DetailTranslated", "DetailHandWritten"},
-                            {"TranslateLargestTemplateCached", "TranslateLargestTemplateCold"}});
+                            {"TranslateLargestTemplateCached", "TranslateLargestTemplateCold"},
+                            {"DetailReopenedByItsHandler", "DetailReopenedPrepared"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     std::filesystem::remove(kFile);
