@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QTableView>
 #include <QToolButton>
@@ -20,8 +21,10 @@ TF_PesquisaMultiplaSelecao5::TF_PesquisaMultiplaSelecao5(QWidget* parent)
     resize(506, 360);
     B_SelecionarTudo = addToolButton(QStringLiteral("B_SelecionarTudo"), QStringLiteral("Selecionar &Tudo"));
     connect(B_SelecionarTudo, &QToolButton::clicked, this, [this] { ui::guarded([this] { B_SelecionarTudoClick(); }); });
-    // Qt's extended selection is the grid's row marking: click, Ctrl+click, Shift ranges.
+    // The grid's row marking: a click marks its row alone, Ctrl+click adds or
+    // removes one row; a Shift+click is taken as a plain click (no ranges).
     grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    grid->viewport()->installEventFilter(this);
     connect(grid, &QTableView::doubleClicked, B_OK, &QToolButton::click);
 }
 
@@ -32,7 +35,6 @@ std::optional<QStringList> TF_PesquisaMultiplaSelecao5::Open(const std::string& 
     Query->close();
     Query->setSql(LookupStatement::build("SELECT * FROM (", SQL, ")", OrderField));
     reopen();
-    grid->clearSelection();
     offerSearch(Style == pgWordSearchMultiplaSelecao, DefaultField, DefaultOperator, true);
     if (!showModal())
         return std::nullopt;
@@ -63,11 +65,15 @@ void TF_PesquisaMultiplaSelecao5::showEvent(QShowEvent* event)
     focusSearchOrGrid();
 }
 
+void TF_PesquisaMultiplaSelecao5::afterOpen()
+{
+    grid->clearSelection();
+}
+
 void TF_PesquisaMultiplaSelecao5::B_LocalizaClick()
 {
     placeSearchCondition();
     reopen();   // a new result: the marks are gone
-    grid->clearSelection();
     if (rowCount() == 1) {
         grid->selectRow(0);
         B_OK->click();
@@ -89,6 +95,19 @@ void TF_PesquisaMultiplaSelecao5::B_SelecionarTudoClick()
 
 bool TF_PesquisaMultiplaSelecao5::eventFilter(QObject* watched, QEvent* event)
 {
+    const bool press = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease
+        || event->type() == QEvent::MouseButtonDblClick;
+    if (watched == grid->viewport() && press && !m_forwarding) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->modifiers() & Qt::ShiftModifier) {
+            QMouseEvent plain(mouse->type(), mouse->position(), mouse->scenePosition(), mouse->globalPosition(),
+                              mouse->button(), mouse->buttons(), mouse->modifiers() & ~Qt::ShiftModifier);
+            m_forwarding = true;
+            QApplication::sendEvent(grid->viewport(), &plain);
+            m_forwarding = false;
+            return true;
+        }
+    }
     if (watched == grid && event->type() == QEvent::KeyPress && !m_forwarding) {
         auto* key = static_cast<QKeyEvent*>(event);
         static const int moves[] = {Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End};

@@ -28,6 +28,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Every new result, a reordering too, starts with no row marked.
+    void afterOpen() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

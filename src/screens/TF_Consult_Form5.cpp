@@ -7,6 +7,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/WaitCursor.h"
+#include "screens/PrintSetupDialog.h"
 #include "screens/ToolbarFrame.h"
 
 namespace est03 {
@@ -23,6 +24,8 @@ TF_Consult_Form5::TF_Consult_Form5(QWidget* parent) : TF_Single_Form5(parent)
                                      QStringLiteral("Imprimir os dados da consulta"));
     b_grafico = ToolbarFrame::button(ToolBar1, QStringLiteral("b_grafico"), QStringLiteral("&Gráfico"),
                                      QStringLiteral("Exibir o gráfico da consulta"), false);
+    ToolButton1 = ToolbarFrame::divider(ToolBar1, QStringLiteral("ToolButton1"));
+    PrintDialog1 = new PrintSetupDialog(this);
     connect(B_Localiza, &QToolButton::clicked, this, [this] { ui::guarded([this] { B_LocalizaClick(); }); });
 }
 

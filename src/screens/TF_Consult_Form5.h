@@ -4,7 +4,11 @@
 
 #include "screens/TF_Single_Form5.h"
 
+class QAction;
+
 namespace est03 {
+
+class PrintSetupDialog;
 
 namespace db {
 class Query;
@@ -21,6 +25,8 @@ public:
     QToolButton* b_detalhe;
     QToolButton* b_imprime;
     QToolButton* b_grafico;
+    QAction* ToolButton1;
+    PrintSetupDialog* PrintDialog1;
 
     // Takes the focus away from the current control, so its exit check runs.
     virtual void B_LocalizaClick();

@@ -145,6 +145,8 @@ TF_Preview::TF_Preview(QWidget* parent) : QDialog(parent)
     connect(NumEdit1, &TNumEdit::entered, this, [this] { ui::guarded([this] { NumEdit1Enter(); }); });
     connect(NumEdit1, &TNumEdit::exited, this, [this] { ui::guarded([this] { NumEdit1Exit(); }); });
     NumEdit1->OnKeyDown = [this](QKeyEvent* e) { return NumEdit1KeyDown(e); };
+    // Ctrl+Z is the window's "Zoom", not the page field's undo.
+    NumEdit1->installEventFilter(this);
     connect(AdrockComboBox1, &QComboBox::activated, this, [this] { ui::guarded([this] { AdrockComboBox1Change(); }); });
     connect(ppViewer1, &report::PageViewer::pageChanged, this, &TF_Preview::ppViewer1PageChange);
     connect(ppViewer1, &report::PageViewer::statusChanged, this, &TF_Preview::ppViewer1StatusChange);
@@ -218,9 +220,23 @@ void TF_Preview::NumEdit1Enter()
     }
 }
 
+bool TF_Preview::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == NumEdit1 && event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Z && key->modifiers() == Qt::ControlModifier) {
+            event->ignore();   // left to the shortcut
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 void TF_Preview::NumEdit1Exit()
 {
     ppViewer1->gotoPage(static_cast<int>(NumEdit1->Value()));
+    // The viewer may stay where it is (a page beyond the last): show its page.
+    ppViewer1PageChange(ppViewer1->currentPage());
 }
 
 bool TF_Preview::NumEdit1KeyDown(QKeyEvent* event)
@@ -235,18 +251,17 @@ bool TF_Preview::NumEdit1KeyDown(QKeyEvent* event)
         return true;
     case Qt::Key_PageUp:
         if (v->value() == v->minimum()) {
-            const int before = ppViewer1->currentPage();
             ppViewer1->priorPage();
-            if (ppViewer1->currentPage() != before)
-                v->setValue(v->maximum());   // the previous page, shown at its bottom
+            v->setValue(v->maximum());   // the previous page (the first has none), shown at its bottom
         } else {
             v->setValue(v->value() - 10 * v->singleStep());
         }
         return true;
     case Qt::Key_PageDown:
-        if (v->value() == v->maximum())
-            ppViewer1->nextPage();           // shown from its top
-        else
+        if (v->value() == v->maximum()) {
+            ppViewer1->nextPage();
+            v->setValue(v->minimum());   // the next page (the last has none), shown from its top
+        } else
             v->setValue(v->value() + 10 * v->singleStep());
         return true;
     case Qt::Key_End:

@@ -9,6 +9,7 @@
 #include "platform/ui/LanguageDispatcher.h"
 #include "screens/EnterKeyNavigator.h"
 #include "screens/TF_Preview.h"
+#include "screens/PrintSetupDialog.h"
 #include "screens/ToolbarFrame.h"
 #include "screens/Translator.h"
 
@@ -63,8 +64,10 @@ TF_Print_Form5::TF_Print_Form5(QWidget* parent) : QDialog(parent)
                                       QStringLiteral("Exportar"), false);
     B_Envia = ToolbarFrame::button(ToolBar1, QStringLiteral("B_Envia"), QStringLiteral("&Envia"),
                                    QStringLiteral("Enviar E-mail"), false);
+    ToolButton1 = ToolbarFrame::divider(ToolBar1, QStringLiteral("ToolButton1"));
     B_Sair = ToolbarFrame::button(ToolBar1, QStringLiteral("B_Sair"), QStringLiteral("&Sair"),
                                   QStringLiteral("Fechar a janela"));
+    PrintDialog1 = new PrintSetupDialog(this);
     m_body = new QWidget(this);
     layout()->addWidget(m_body);
     siLang_F_Print_Form5 = new Translator(this, printFormTexts(), ui::LanguageDispatcher::main());
@@ -94,6 +97,11 @@ void TF_Print_Form5::guard(QToolButton* button, const std::function<void(QObject
         if (action)
             action(button);
     });
+}
+
+void TF_Print_Form5::B_ConfiguraClick()
+{
+    PrintDialog1->exec();
 }
 
 void TF_Print_Form5::Preview(QObject*, report::ReportDefinition& report)

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+class QAction;
 class QToolBar;
 class QToolButton;
 
@@ -15,6 +16,7 @@ class Query;
 namespace report {
 struct ReportDefinition;
 }
+class PrintSetupDialog;
 class Translator;
 
 // Screens that preview and print a banded report: Visualiza and Imprime run
@@ -32,6 +34,8 @@ public:
     QToolButton* B_Exportar;
     QToolButton* B_Envia;
     QToolButton* B_Sair;
+    QAction* ToolButton1;
+    PrintSetupDialog* PrintDialog1;
     Translator* siLang_F_Print_Form5;
 
     // Declared for descendants.
@@ -47,6 +51,8 @@ public:
     // Shows a report in a new preview window and waits until it is closed.
     void Preview(QObject* sender, report::ReportDefinition& report);
     virtual void B_SairClick();
+    // Printer setup, for descendants that offer such a button.
+    virtual void B_ConfiguraClick();
 
 protected:
     // Esc does not close a report screen.

@@ -110,6 +110,8 @@ bool TNumEdit::allSelected() const
 
 void TNumEdit::focusInEvent(QFocusEvent* event)
 {
+    // A click brings the focus before its press arrives: the press selects all.
+    m_selectOnPress = event->reason() == Qt::MouseFocusReason;
     setText(plainText(Value()));
     QLineEdit::focusInEvent(event);
     if (!m_refocusing)
@@ -143,10 +145,10 @@ void TNumEdit::focusOutEvent(QFocusEvent* event)
 
 void TNumEdit::mousePressEvent(QMouseEvent* event)
 {
-    const bool wasFocused = hasFocus();
     QLineEdit::mousePressEvent(event);
-    if (!wasFocused)
+    if (m_selectOnPress)
         selectAll();
+    m_selectOnPress = false;
 }
 
 QChar TNumEdit::filterCharacter(QChar ch)
@@ -219,8 +221,27 @@ void TNumEdit::keyPressEvent(QKeyEvent* event)
         return;
     if (ch == kBackspace || ch == kCtrlC || ch == kCtrlV || ch == kCtrlX)
         QLineEdit::keyPressEvent(event);
-    else
+    else if (fitsAfterTyping(ch))
         insert(QString(ch));
+    else
+        beep();
+}
+
+// The edit does not scroll: a character is taken only when the text with it
+// still fits into the visible width.
+bool TNumEdit::fitsAfterTyping(QChar ch) const
+{
+    QString after = text();
+    if (hasSelectedText())
+        after.replace(selectionStart(), static_cast<int>(selectedText().size()), ch);
+    else
+        after.insert(cursorPosition(), ch);
+    QStyleOptionFrame frame;
+    initStyleOption(&frame);
+    const QMargins margins = textMargins();
+    const int room = style()->subElementRect(QStyle::SE_LineEditContents, &frame, this).width() - margins.left()
+        - margins.right() - 2 * kLineEditTextMargin;
+    return fontMetrics().horizontalAdvance(after) <= room;
 }
 
 void TNumEdit::paintEvent(QPaintEvent* event)

@@ -49,6 +49,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool fitsAfterTyping(QChar ch) const;
     void paintEvent(QPaintEvent* event) override;
 
 private:
@@ -62,6 +63,9 @@ private:
     double m_min = 0;
     bool m_showSeparator = true;
     bool m_refocusing = false;
+    bool m_selectOnPress = false;
+    // The blank QLineEdit keeps on each side of its text.
+    static constexpr int kLineEditTextMargin = 2;
 };
 
 } // namespace est03

@@ -61,4 +61,11 @@ QToolButton* ToolbarFrame::button(QToolBar* toolbar, const QString& name, const 
     return b;
 }
 
+QAction* ToolbarFrame::divider(QToolBar* toolbar, const QString& name)
+{
+    QAction* d = toolbar->addSeparator();
+    d->setObjectName(name);
+    return d;
+}
+
 } // namespace est03

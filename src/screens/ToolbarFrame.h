@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QAction;
 class QToolBar;
 class QToolButton;
 class QWidget;
@@ -17,6 +18,8 @@ public:
     // A flat toolbar button 65 × 26, caption under the glyph, bold navy text, hint shown.
     static QToolButton* button(QToolBar* toolbar, const QString& name, const QString& caption, const QString& hint,
                                bool visible = true);
+    // A named divider between the toolbar's buttons.
+    static QAction* divider(QToolBar* toolbar, const QString& name);
 };
 
 } // namespace est03

@@ -50,6 +50,7 @@ db::ConnectionParams TDataModule_Library::designTimeParams()
     db::ConnectionParams p;
     p.add("SERVER NAME", settings.serverName.toStdString());
     p.add("USER NAME", settings.userName.toStdString());
+    p.add("PASSWORD", settings.password.toStdString());
     p.add("NET PROTOCOL", "TNS");
     p.add("OPEN MODE", "READ/WRITE");
     p.add("SCHEMA CACHE SIZE", "8");
@@ -68,7 +69,6 @@ db::ConnectionParams TDataModule_Library::designTimeParams()
     p.add("BLOBS TO CACHE", "6144");
     p.add("BLOB SIZE", "8192");
     p.add("DEFAULT COMPANY", "1");
-    // The password is a setting of the deployment and stays out of the parameter list.
     return p;
 }
 

@@ -8,6 +8,7 @@
 #include "boundary/Library.h"
 #include "dbhelpers/U_KERVA.h"
 #include "lookup/TF_PesquisaGlobal.h"
+#include "lookup/TF_PesquisaGlobal5Report.h"
 #include "platform/db/Engine.h"
 #include "platform/ui/Guarded.h"
 #include "session/TDataModule_Library.h"
@@ -133,8 +134,12 @@ TEST_F(LibraryTest, LanguageFallsBackToPortuguese)
 TEST_F(LibraryTest, DBSyncRebindsToAnotherHandleAndSetEmpresaSetsTheCompany)
 {
     library().DBSync(handle());
+    Query open(&DataModule_Library->Database1);
+    open.setSqlText("SELECT 1 FROM DUAL");
+    open.open();
     Connection* other = Engine::instance().openConnection(params("oracle"));
     library().DBSync(Engine::handleOf(other));
+    EXPECT_FALSE(open.isActive());   // the data sets of the first binding are closed
     EXPECT_EQ(DataModule_Library->Database1.handle(), Engine::handleOf(other));
     DataModule_Library->SetEmpresa(7);
     EXPECT_EQ(value("SELECT KERVA.PKG_KERVA.GET_EMPRESA FROM DUAL", &DataModule_Library->Database1), "7");
@@ -232,6 +237,11 @@ TEST_F(LibraryTest, ModelessScreensStayUntilUnload)
     EXPECT_EQ(F_REstoqueGeral->windowTitle(), "EST03 - Estoque Físico de Produto Acabado");
     library().LibExit();
     EXPECT_EQ(library().openScreens(), 2);
+    // The shared objects go even while screens stay open.
+    EXPECT_EQ(F_PesquisaGlobal, nullptr);
+    EXPECT_EQ(F_PesquisaGlobal5Report, nullptr);
+    EXPECT_EQ(F_Erro, nullptr);
+    EXPECT_EQ(DataModule_Library, nullptr);
     library().unload();
     EXPECT_EQ(library().openScreens(), 0);
 }
@@ -274,4 +284,45 @@ TEST_F(LibraryTest, ErrorsAfterDBSyncAreTranslatedByTheDatabase)
     EXPECT_EQ(shown, QStringList{"Número inválido: um valor informado não é um número."});
     EXPECT_EQ(F_Erro->technicalMessage(), "ORA-01722: invalid number ('x')");
     EXPECT_TRUE(messages->boxes.empty());
+}
+
+TEST_F(LibraryTest, TheServerClockOfTheSessionFeedsTheScreensClockCheck)
+{
+    Connection* admin = Engine::instance().openConnection(params("native"));
+    hostdb::HostDatabase::setClockOffset(*admin, 0.2);   // the server runs 4 h 48 min ahead
+    Engine::instance().closeConnection(admin);
+    Connection* skewed = Engine::instance().openConnection(params("oracle"));
+    library().DBSync(Engine::handleOf(skewed));
+    QTimer::singleShot(0, [] {
+        if (QWidget* w = QApplication::activeModalWidget())
+            w->close();   // had the screen been shown
+    });
+    library().Ex_F_REstoqueGeral(true);
+    ASSERT_EQ(messages->boxes.size(), 1u);
+    EXPECT_EQ(messages->boxes.front().text, kClockWarning);
+    library().LibExit();
+    Engine::instance().closeConnection(skewed);
+}
+
+TEST_F(LibraryTest, AThrownObjectThatIsNoExceptionGoesToThePlatformsBox)
+{
+    library().DBSync(handle());
+    bool dialogShown = false;
+    test::ModalDriver driver([&](QWidget* w) {
+        dialogShown = w == F_Erro;
+        static_cast<QDialog*>(w)->reject();
+    });
+    ui::guarded([] { throw 42; });
+    EXPECT_FALSE(dialogShown);
+    ASSERT_EQ(messages->boxes.size(), 1u);
+    EXPECT_EQ(messages->boxes.front().kind, ui::MessageService::Kind::Error);
+}
+
+TEST_F(LibraryTest, TheOwnConnectionTakesTheDeploymentsPassword)
+{
+    ::setenv("EST03_PASSWORD", "senha-da-implantacao", 1);
+    library().unload();
+    library().load();
+    EXPECT_EQ(DataModule_Library->Database1.params().value("PASSWORD").value_or(""), "senha-da-implantacao");
+    ::unsetenv("EST03_PASSWORD");
 }

@@ -60,6 +60,20 @@ TEST(HabilitaBlocoSQL, EdgeCases)
          "/*P_DATA(I)*/ :P_DATA_INICIAL /*P_DATA(F)*/ /*P_DATA_BASE(I)*/ :DATA_BASE /*P_DATA_BASE(F)*/",
          {"P_DATA"}, false,
          "/*P_DATA(R) ::P_DATA_INICIAL P_DATA(R)*/ /*P_DATA_BASE(I)*/ :DATA_BASE /*P_DATA_BASE(F)*/"},
+        {"names that begin alike, switched on: the packing period stays off",
+         "/*P_DATA(R) ::P_DATA_INICIAL P_DATA(R)*/ "
+         "/*P_DATA_EMBALAGEM(R) ::P_DATA_EMBALAGEM_INI P_DATA_EMBALAGEM(R)*/",
+         {"P_DATA"}, true,
+         "/*P_DATA(I)*/ :P_DATA_INICIAL /*P_DATA(F)*/ "
+         "/*P_DATA_EMBALAGEM(R) ::P_DATA_EMBALAGEM_INI P_DATA_EMBALAGEM(R)*/"},
+        {"names that begin alike, switched off: the period stays on",
+         "/*P_DATA_EMBALAGEM(I)*/ :P_DATA_EMBALAGEM_INI /*P_DATA_EMBALAGEM(F)*/ "
+         "/*P_DATA(I)*/ :P_DATA_INICIAL /*P_DATA(F)*/",
+         {"P_DATA_EMBALAGEM"}, false,
+         "/*P_DATA_EMBALAGEM(R) ::P_DATA_EMBALAGEM_INI P_DATA_EMBALAGEM(R)*/ "
+         "/*P_DATA(I)*/ :P_DATA_INICIAL /*P_DATA(F)*/"},
+        {"switching on an already-on block changes nothing", "/*A(I)*/ :A 'hh:mi' /*A(F)*/", {"A"}, true,
+         "/*A(I)*/ :A 'hh:mi' /*A(F)*/"},
         {"outside text never changes", "a := :X /*B(I)*/ 'hh:mi' /*B(F)*/ :Y", {"B"}, false,
          "a := :X /*B(R) 'hh::mi' B(R)*/ :Y"},
         {"unknown name", "/*A(I)*/ :A /*A(F)*/", {"Z"}, false, "/*A(I)*/ :A /*A(F)*/"},

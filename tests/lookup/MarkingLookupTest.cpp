@@ -91,6 +91,15 @@ TEST_F(MarkingLookupTest, ParametersReturnToTheirDefaultsAfterEveryUse)
     EXPECT_FALSE(dialog.parametrosPesquisa.utilizaMultiplasSelecao);
     EXPECT_EQ(dialog.parametrosPesquisa.DefaultOperator.toInt64(), 3);
 
+    // After a confirmed use too.
+    dialog.parametrosPesquisa.DefaultOperator = Variant::integer(1);
+    const Result confirmed =
+        open("SELECT 0 SEL, CODIGO, NOME FROM KERVA.ITEM_TESTE WHERE CODIGO = 2", [&] { dialog.B_OK->click(); }, true);
+    EXPECT_EQ(confirmed, QStringList{"2"});
+    EXPECT_EQ(dialog.parametrosPesquisa.DefaultOperator.toInt64(), 3);
+    EXPECT_FALSE(dialog.parametrosPesquisa.utilizaMultiplasSelecao);
+    EXPECT_TRUE(dialog.parametrosPesquisa.Sql.empty());
+
     // A statement the database rejects ends quietly with nothing, defaults back.
     dialog.parametrosPesquisa.utilizaMultiplasSelecao = true;
     const Result failed = open("SELECT NADA FROM KERVA.ITEM_TESTE", [] {});

@@ -81,3 +81,27 @@ TEST_F(MultipleSelectionTest, OneRowSearchConfirmsCancelGivesNothingRowidIsNotSe
         },
         "SELECT CODIGO \"ROWID\", NOME FROM KERVA.ITEM_TESTE");
 }
+
+TEST_F(MultipleSelectionTest, OrderingByATitleClearsTheMarks)
+{
+    const Result result = open([&] {
+        clickRow(dialog, 1);
+        clickRow(dialog, 2, Qt::ControlModifier);
+        clickTitle(dialog, 1);
+        EXPECT_TRUE(dialog.markedRows().isEmpty());
+        dialog.B_OK->click();
+    });
+    EXPECT_EQ(result, QStringList{});
+}
+
+TEST_F(MultipleSelectionTest, ShiftClickMarksTheClickedRowAlone)
+{
+    const Result result = open([&] {
+        clickRow(dialog, 0);
+        clickRow(dialog, 3, Qt::ShiftModifier);
+        EXPECT_EQ(dialog.markedRows(), QList<int>{3});
+        clickRow(dialog, 1, Qt::ControlModifier);
+        dialog.B_OK->click();
+    });
+    EXPECT_EQ(result, (QStringList{"2", "4"}));
+}

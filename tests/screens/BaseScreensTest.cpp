@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QPrintDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
@@ -20,6 +22,7 @@
 #include "screens/TF_Consult_Form5.h"
 #include "screens/TF_Print_Form5.h"
 #include "screens/Translator.h"
+#include "support/ModalDriver.h"
 #include "support/RecordingMessageService.h"
 
 using namespace est03;
@@ -74,9 +77,12 @@ TEST(BaseScreens, EscClosesSingleScreensButNotReportScreens)
 {
     TF_Single_Form5 single;
     activate(single);
+    int sair = 0;
+    QObject::connect(single.Sair1, &QAction::triggered, [&] { ++sair; });
     QTest::keyClick(&single, Qt::Key_Escape);
     QApplication::processEvents();
     EXPECT_FALSE(single.isVisible());
+    EXPECT_EQ(sair, 1);   // closed by Sair1's shortcut, not by the dialog's own Esc
 
     TF_Print_Form5 report;
     activate(report);
@@ -184,4 +190,25 @@ TEST(BaseScreens, ReportScreenTranslatorCarriesMessageBoxTexts)
     EXPECT_EQ(ui::MessageBoxTexts::get(ui::MessageBoxTexts::YesToAll), "Yes to &All");
     EXPECT_EQ(screen.B_Sair->text(), "E&xit");
     ui::MessageBoxTexts::reset();
+}
+
+// Both report-family bases and the consultation base carry the printer setup
+// (page range allowed) and the toolbar divider; Configura shows the setup.
+TEST(BaseScreensPrinterSetup, PrintDialogAllowsAPageRangeAndConfiguraShowsIt)
+{
+    TF_Print_Form5 print;
+    TF_Consult_Form5 consult;
+    for (QWidget* screen : {static_cast<QWidget*>(&print), static_cast<QWidget*>(&consult)}) {
+        auto* dialog = screen->findChild<QPrintDialog*>(QStringLiteral("PrintDialog1"));
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(dialog->testOption(QAbstractPrintDialog::PrintPageRange));
+        EXPECT_NE(screen->findChild<QAction*>(QStringLiteral("ToolButton1")), nullptr);
+    }
+    bool shown = false;
+    test::ModalDriver driver([&](QWidget* w) {
+        shown = w->objectName() == QStringLiteral("PrintDialog1");
+        static_cast<QDialog*>(w)->reject();
+    });
+    print.B_ConfiguraClick();
+    EXPECT_TRUE(shown);
 }

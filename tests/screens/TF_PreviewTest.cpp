@@ -102,12 +102,41 @@ TEST_F(PreviewFixture, PageDownAtTheBottomOfTheLastPage)
     const int last = preview.ppViewer1->currentPage();
     QTest::keyClick(preview.NumEdit1, Qt::Key_PageDown);
     EXPECT_EQ(preview.ppViewer1->currentPage(), last);
-    EXPECT_EQ(v->value(), v->maximum());
+    EXPECT_EQ(v->value(), v->minimum());   // no next page: the top of the last one
     // Page Up at the top goes to the previous page, shown at its bottom.
-    v->setValue(0);
     QTest::keyClick(preview.NumEdit1, Qt::Key_PageUp);
     EXPECT_EQ(preview.ppViewer1->currentPage(), last - 1);
     EXPECT_EQ(v->value(), v->maximum());
+}
+
+TEST_F(PreviewFixture, PageUpAtTheTopOfTheFirstPage)
+{
+    preview.ppViewer1->zoomToPercent(150);
+    QScrollBar* v = preview.ppViewer1->verticalScrollBar();
+    ASSERT_GT(v->maximum(), 0);
+    v->setValue(0);
+    QTest::keyClick(preview.NumEdit1, Qt::Key_PageUp);
+    EXPECT_EQ(preview.ppViewer1->currentPage(), 1);
+    EXPECT_EQ(v->value(), v->maximum());   // no previous page: the bottom of the first one
+}
+
+TEST_F(PreviewFixture, PageFieldShowsThePageTheViewerShows)
+{
+    const int pages = preview.ppViewer1->pageCount();
+    QTest::keyClick(preview.NumEdit1, Qt::Key_End, Qt::ControlModifier);
+    preview.NumEdit1->selectAll();
+    QTest::keyClicks(preview.NumEdit1, "99");
+    QTest::keyClick(preview.NumEdit1, Qt::Key_Return);
+    EXPECT_EQ(preview.ppViewer1->currentPage(), pages);
+    EXPECT_EQ(static_cast<int>(preview.NumEdit1->Value()), pages);   // not the 99 typed
+}
+
+TEST_F(PreviewFixture, CtrlZInThePageFieldMovesToTheZoomList)
+{
+    ASSERT_TRUE(preview.NumEdit1->hasFocus());
+    QTest::keyClick(preview.NumEdit1, Qt::Key_Z, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_TRUE(preview.AdrockComboBox1->hasFocus());
 }
 
 TEST_F(PreviewFixture, CtrlShiftEndScrollsInsteadOfPaging)

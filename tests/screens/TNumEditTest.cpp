@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -155,4 +157,33 @@ TEST_F(NumEditFixture, UnfocusedShowsThousandSeparators)
     EXPECT_EQ(edit->displayText(), "1234567,89");
     edit->setDecimals(0);
     EXPECT_EQ(edit->text(), "1234568");
+}
+
+TEST_F(NumEditFixture, AClickIntoTheUnfocusedEditSelectsAllItsText)
+{
+    edit->setValue(3);
+    other->setFocus();
+    QApplication::processEvents();
+    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(edit->width() / 2, edit->height() / 2));
+    EXPECT_TRUE(edit->hasFocus());
+    QTest::keyClicks(edit, "7");
+    EXPECT_EQ(edit->text(), "7");
+    // A second click into the focused edit places the caret instead.
+    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(edit->width() - 3, edit->height() / 2));
+    EXPECT_FALSE(edit->hasSelectedText());
+}
+
+TEST_F(NumEditFixture, TakesNoMoreCharactersThanItsWidthShows)
+{
+    edit->setFixedWidth(34);   // the preview's page field
+    edit->setDecimals(0);
+    state("", 0);
+    QTest::keyClicks(edit, "123456789012");
+    EXPECT_GT(edit->text().size(), 0);
+    EXPECT_LT(edit->text().size(), 12);
+    EXPECT_GT(beeps, 0);
+    QStyleOptionFrame frame;
+    frame.initFrom(edit);
+    const int room = edit->style()->subElementRect(QStyle::SE_LineEditContents, &frame, edit).width();
+    EXPECT_LE(edit->fontMetrics().horizontalAdvance(edit->text()), room);
 }

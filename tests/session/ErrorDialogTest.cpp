@@ -19,6 +19,11 @@
 #include "support/ModalDriver.h"
 #include "support/RecordingMessageService.h"
 
+#include <sqlite3.h>
+
+#include "platform/db/BackendConnection.h"
+#include "platform/db/SqliteServer.h"
+
 using namespace est03;
 
 namespace {
@@ -72,6 +77,7 @@ protected:
 
 void pressEnterInMemo(TF_Erro& d)
 {
+    EXPECT_TRUE(d.Memo1->hasFocus());   // the memo has the focus when the dialog shows
     QTest::keyClick(d.Memo1, Qt::Key_Return);
 }
 
@@ -107,10 +113,14 @@ TEST_F(ErrorDialogTest, ShowsTheDatabaseTranslationAndKeepsTheTechnicalText)
 
 TEST_F(ErrorDialogTest, EmptyTranslationShowsAnEmptyDialogWithTheTechnicalTextCopyable)
 {
-    EXPECT_EQ(translate("", clickOk), QStringList{""});
+    // A database whose translation gives nothing for this text.
+    session->backend().sqliteServer()->registerFunction(
+        "KERVA.PKG_ERRO.MENSAGEM_ERRO", db::SqlType::Text, 1,
+        [](sqlite3_context* ctx, int, sqlite3_value**) { sqlite3_result_null(ctx); });
+    EXPECT_EQ(translate("ORA-20999: regra sem mensagem", clickOk), QStringList{""});
     dialog->Copiarinformaestcnicas1->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->text(),
-              "****** Mensagem Exibida ******\n\n\n****** Mensagem Técnica ******\n\n");
+              "****** Mensagem Exibida ******\n\n\n****** Mensagem Técnica ******\nORA-20999: regra sem mensagem\n");
 }
 
 TEST_F(ErrorDialogTest, FailingTranslationShowsTheTechnicalTextOnce)

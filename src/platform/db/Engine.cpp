@@ -40,7 +40,8 @@ Connection* Engine::openConnection(const ConnectionParams& params)
     if (backend == "POSTGRES" || server) {
         if (!file || file->empty())
             throw DatabaseError("ORA-12154: no server to connect to (connection parameter DATABASE or SERVER NAME)");
-        auto pg = std::make_unique<PgConnection>(*file, params.valueOr("USER NAME", "KERVA"));
+        auto pg = std::make_unique<PgConnection>(*file, params.valueOr("USER NAME", "KERVA"),
+                                                 params.valueOr("PASSWORD", ""));
         if (oracleDialect)
             frontEnd = std::make_shared<oracle::OracleFrontEnd>(pg->catalog(), oracle::OracleFrontEnd::Target::Postgres);
         conn = std::move(pg);

@@ -30,6 +30,7 @@ public:
     //   BACKEND   sqlite (default) or postgres
     //   DATABASE  SQLite: the database file (":memory:" for a private one); "SERVER NAME" also serves
     //   USER NAME the session's user (what USER returns)
+    //   PASSWORD  the server login's password (PostgreSQL; never part of a text that is shown)
     //   DIALECT   oracle (default): statements in the host's dialect; native: as the backend's
     // Raises DatabaseError when the backend cannot connect.
     Connection* openConnection(const ConnectionParams& params);

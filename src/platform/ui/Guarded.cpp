@@ -25,6 +25,17 @@ QString messageOf(std::exception_ptr error)
     }
 }
 
+bool isException(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 } // namespace
 
 void setExceptionHook(ExceptionHook h)
@@ -35,7 +46,8 @@ void setExceptionHook(ExceptionHook h)
 void reportException(std::exception_ptr error)
 {
     try {
-        if (hook()) {
+        // The hook takes exceptions; any other thrown object is the platform's to show.
+        if (hook() && isException(error)) {
             hook()(error);
             return;
         }

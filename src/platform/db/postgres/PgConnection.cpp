@@ -52,9 +52,13 @@ std::string quoteLiteral(PGconn* conn, const std::string& text)
 
 } // namespace
 
-PgConnection::PgConnection(const std::string& conninfo, const std::string& userName)
+PgConnection::PgConnection(const std::string& conninfo, const std::string& userName, const std::string& password)
 {
-    m_conn = PQconnectdb(conninfo.c_str());
+    // The password, when the deployment sets one, goes beside the connection
+    // text rather than into it, so it never appears in a text that is shown.
+    const char* keywords[] = {"dbname", password.empty() ? nullptr : "password", nullptr};
+    const char* values[] = {conninfo.c_str(), password.c_str(), nullptr};
+    m_conn = PQconnectdbParams(keywords, values, 1);
     if (PQstatus(m_conn) != CONNECTION_OK) {
         // The connection text may hold a password: it is not repeated.
         const std::string message = PQerrorMessage(m_conn);

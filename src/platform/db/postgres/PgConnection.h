@@ -15,7 +15,7 @@ class PgCatalog;
 // a libpq URI ("postgresql://...") or key=value list.
 class PgConnection : public BackendConnection {
 public:
-    PgConnection(const std::string& conninfo, const std::string& userName);
+    PgConnection(const std::string& conninfo, const std::string& userName, const std::string& password = {});
     ~PgConnection() override;
 
     std::string dialect() const override { return "postgres"; }
