@@ -85,8 +85,11 @@ TF_Print_Form5::~TF_Print_Form5() = default;
 void TF_Print_Form5::guard(QToolButton* button, const std::function<void(QObject*)>& action)
 {
     ui::guarded([&] {
-        // The current control's exit check runs before the action.
+        // The current control's exit check runs before the action; a check
+        // that fails keeps the focus in its field, and the action does not run.
         button->setFocus(Qt::OtherFocusReason);
+        if (window()->focusWidget() != button)
+            throw ui::SilentAbort();
         if (BotaoClicado)
             throw ui::SilentAbort();   // an action is already running
         BotaoClicado = true;

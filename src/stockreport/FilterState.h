@@ -66,7 +66,7 @@ struct FilterState {
     double vUtilizaFiltroDataBase = 0;
     QString cabecalhoSIF, cabecalhoEspecieMovimento, cabecalhoMixProduto;
     QString V_Id_EnderecoAlmoxarifado;
-    double V_CodigoCamara = 0;
+    QString V_CodigoCamara;
 };
 
 } // namespace est03

@@ -1,15 +1,121 @@
 #pragma once
 
 #include "screens/TF_Print_Form5.h"
+#include "stockreport/FilterState.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QWidget;
 
 namespace est03 {
 
-// The EST03 screen, "EST03 - Estoque Físico de Produto Acabado". (The filter
-// panel and the report run come with the stock report's work.)
+namespace ui {
+class DateEdit;
+class RadioGroup;
+}
+class CodeField;
+
+// The EST03 screen, "EST03 - Estoque Físico de Produto Acabado": the filter
+// panel over the inherited report toolbar. Its controls carry the names the
+// run, the queries and the headers know them by; filterState() hands them on
+// as a value, so nothing downstream reads a widget.
 class TF_REstoqueGeral : public TF_Print_Form5 {
     Q_OBJECT
 public:
     explicit TF_REstoqueGeral(QWidget* parent = nullptr);
+    ~TF_REstoqueGeral() override;
+
+    // pnlFiltro
+    QWidget* pnlFiltro;
+    CodeField* empresa;
+    CodeField* almoxarifado;
+    CodeField* linha;
+    CodeField* camara;
+    CodeField* contrato;
+    CodeField* conservacao;
+    CodeField* produto;
+    QCheckBox* ckbMixProduto;
+    CodeField* mixProduto;
+    QPlainTextEdit* MemoSIF;
+    QCheckBox *chkTendal, *chkDesossa, *chkMiudos, *chkSubProduto;
+    QCheckBox* ckbDataBase;
+    ui::DateEdit* edtDataBase;
+    QCheckBox* Chk_Periodo;
+    ui::DateEdit *DT_Inicial, *DT_Final;
+    QCheckBox* chk_dataEmbalagem;
+    ui::DateEdit *DT_EmbalagemInicio, *DT_EmbalagemFim;
+    QLineEdit *EdtDiasEstoqueIni, *EdtDiasEstoqueFim;
+    QPlainTextEdit* edtEspecieMovimento;
+    QToolButton* btnEspecieMovimento;
+    // pnlLote
+    QWidget* pnlLote;
+    QPlainTextEdit* memoLoteAbate;
+    QToolButton* btnLoteAbate;
+    // pnlChekCamara, pnlListarCaixasProducaoBloqueada
+    QCheckBox* chkListarSomenteCaixasDisponivel;
+    ui::RadioGroup* grpbxProducaoBloqueada;
+    // pnlquebra
+    QComboBox* cmbQuebra;
+    QWidget* Pnl_CamaraEndereco;
+    QWidget* Pnl_Endereco;
+    CodeField* endereco;
+    QWidget* Pnl_EstruturaEndereco;
+    QLineEdit *Edt_CamaraRua, *Edt_CamaraColuna, *Edt_CamaraNivel, *Edt_CamaraApto;
+    ui::RadioGroup* rgTipoRelatorio;
+    ui::RadioGroup* rgOrdenacao;
+    QCheckBox* chkAgruparEnderecadas;
+
+    // The panel as a value: texts, checks, choices, dates and captions, and
+    // the fields the screen keeps (address id, last laid-out chamber).
+    FilterState filterState() const;
+
+    // Handlers.
+    void FormShow();
+    void edt_empresaExit();
+    void Edt_AlmoxarifadoExit();
+    void edLinhaExit();
+    void edCamaraExit();
+    void edContratoExit();
+    void edtConservacaoExit();
+    void EdtProdutoExit();
+    void edtMixProdutoExit();
+    void Edt_EnderecoExit();
+    void ckbMixProdutoClick();
+    void productTypeClick(QCheckBox* clicked);
+    void ckbDataBaseClick();
+    void cmbQuebraChange();
+    void rgTipoRelatorioClick();
+    void btnEspecieMovimentoClick();
+    void btnLoteAbateClick();
+
+    // Private operations of the warehouse, address and lot panels.
+    void valida_almoxarifado(int codigoEmpresa, QString codigo, bool abrirPesquisa);
+    void carrega_almoxarifado_padrao(const QString& codigoEmpresa);
+    void configura_lote_abate(double codigoEmpresa);
+    void exibe_endereco_camara(bool exibir);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildFilterPanel(QWidget* body);
+    void buildGroupingPanel(QWidget* body);
+    // The single-pick lookup's value into a field, whose exit check runs at once.
+    void pick(CodeField* field, const std::string& statement, int defaultOperator, bool focusFirst = true);
+    // Appends the picks of a multiple-selection lookup to a list memo.
+    void appendPicks(QPlainTextEdit* memo, const std::string& statement);
+    // Empty text to "0", then the description: the all caption for 0, the
+    // special one for -1 where given, else the looked-up description.
+    void describe(CodeField* field, const QString& all, const QString& none,
+                  const std::function<QString(int)>& lookUp, bool minusAlone);
+
+    QString V_Id_EnderecoAlmoxarifado = QStringLiteral("0");
+    QString V_CodigoCamara;
+    bool m_shown = false;
 };
 
 extern TF_REstoqueGeral* F_REstoqueGeral;

@@ -405,8 +405,9 @@ TEST(StockQueryTable, EveryQueryHasItsTemplateAndEveryGroupingItsQueries)
         for (const char* q : {g.summary, g.analytic, g.addressed})
             if (q) {
                 EXPECT_TRUE(names.count(q)) << q;
-                if (q != g.summary)
+                if (q != g.summary) {
                     EXPECT_STREQ(StockQueries::find(q).summary, g.summary);
+                }
             }
     EXPECT_THROW(StockQueries::find("Q_Nada"), DatabaseError);
 }

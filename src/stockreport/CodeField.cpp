@@ -1,0 +1,101 @@
+#include "stockreport/CodeField.h"
+
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+
+#include "platform/ui/Guarded.h"
+
+namespace est03 {
+
+CodeField::CodeField(QWidget* parent, QGridLayout* grid, int row, const QString& caption, Names names, Keys keys,
+                     const QString& text, const QString& description)
+    : QObject(parent), m_keys(keys)
+{
+    auto* title = new QLabel(caption, parent);
+    edit = new QLineEdit(text, parent);
+    edit->setObjectName(QLatin1String(names.edit));
+    edit->setFixedWidth(71);
+    button = new QToolButton(parent);
+    button->setObjectName(QLatin1String(names.button));
+    button->setText(QStringLiteral("..."));
+    button->setFocusPolicy(Qt::NoFocus);
+    label = new QLabel(description, parent);
+    label->setObjectName(QLatin1String(names.label));
+    label->setStyleSheet(QStringLiteral("QLabel { color: navy; font-weight: bold; }"));
+    grid->addWidget(title, row, 0);
+    grid->addWidget(edit, row, 1);
+    grid->addWidget(button, row, 2);
+    grid->addWidget(label, row, 3);
+    edit->installEventFilter(this);
+    connect(button, &QToolButton::clicked, this, [this] {
+        if (onLookup)
+            ui::guarded(onLookup);
+    });
+}
+
+QString CodeField::text() const
+{
+    return edit->text();
+}
+
+void CodeField::setText(const QString& text)
+{
+    edit->setText(text);
+}
+
+void CodeField::setDescription(const QString& description)
+{
+    label->setText(description);
+}
+
+void CodeField::exit()
+{
+    if (onExit)
+        ui::guarded(onExit);
+}
+
+bool CodeField::accepts(QChar ch) const
+{
+    switch (m_keys) {
+    case Keys::Any:
+        return true;
+    case Keys::Digits:
+        return ch.isDigit();
+    case Keys::DigitsAndMinus:
+        return ch.isDigit() || ch == '-';
+    }
+    return true;
+}
+
+bool CodeField::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != edit)
+        return false;
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_F3) {
+            // The button's handler, even while the button is disabled.
+            if (onLookup)
+                ui::guarded(onLookup);
+            return true;
+        }
+        const QString typed = key->text();
+        // Printable characters pass the field's filter; editing and moving keys always pass.
+        if (typed.size() == 1 && typed.at(0).isPrint() && !(key->modifiers() & Qt::ControlModifier))
+            return !accepts(typed.at(0));
+        return false;
+    }
+    if (event->type() == QEvent::FocusOut) {
+        // Leaving for another control of the screen; not a window change or a popup.
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            exit();
+    }
+    return false;
+}
+
+} // namespace est03

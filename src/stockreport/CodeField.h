@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QToolButton;
+class QWidget;
+
+namespace est03 {
+
+// One code field of the filter panel: its caption, a 71-pixel edit, the
+// lookup button and the bold navy description label. F3 in the edit runs
+// the button; a key filter drops the characters the field does not take;
+// leaving the edit runs the field's exit check, and a check that fails keeps
+// the focus in the field.
+class CodeField : public QObject {
+    Q_OBJECT
+public:
+    enum class Keys { Any, Digits, DigitsAndMinus };
+
+    struct Names {
+        const char* edit;
+        const char* button;
+        const char* label;
+    };
+
+    CodeField(QWidget* parent, QGridLayout* grid, int row, const QString& caption, Names names, Keys keys,
+              const QString& text, const QString& description);
+
+    QLineEdit* edit;
+    QToolButton* button;
+    QLabel* label;
+
+    std::function<void()> onExit;     // the edit's exit handler
+    std::function<void()> onLookup;   // the button's click handler
+
+    QString text() const;
+    void setText(const QString& text);
+    void setDescription(const QString& description);
+    // Runs the exit handler now (after a lookup fills the field).
+    void exit();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool accepts(QChar ch) const;
+
+    Keys m_keys;
+};
+
+} // namespace est03
