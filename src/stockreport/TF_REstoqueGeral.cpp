@@ -115,6 +115,7 @@ TF_REstoqueGeral::TF_REstoqueGeral(QWidget* parent) : TF_Print_Form5(parent)
     buildFilterPanel(body());
     buildGroupingPanel(body());
     resize(640, kHeightWithLots - kLotPanelHeight);
+    setFixedHeight(kHeightWithLots - kLotPanelHeight);
 }
 
 TF_REstoqueGeral::~TF_REstoqueGeral()
@@ -659,7 +660,8 @@ void TF_REstoqueGeral::configura_lote_abate(double codigoEmpresa)
 {
     const bool shown = FilterLookups::showsSlaughterLots(codigoEmpresa);
     pnlLote->setVisible(shown);
-    resize(width(), shown ? kHeightWithLots : kHeightWithLots - kLotPanelHeight);
+    // A single-border window: its height is the panel's, not the user's.
+    setFixedHeight(shown ? kHeightWithLots : kHeightWithLots - kLotPanelHeight);
 }
 
 void TF_REstoqueGeral::exibe_endereco_camara(bool exibir)

@@ -1,0 +1,406 @@
+// The EST03 filter panel driven as a user would, offscreen, on the hand-counted
+// plant: field checks, lookups answered by a modal driver, enabling rules,
+// the company, warehouse, lot and address panels, and the filter state.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+#include "StockPlant.h"
+#include "lookup/TF_PesquisaGlobal5.h"
+#include "lookup/TF_PesquisaGlobal5Report.h"
+#include "lookup/TF_PesquisaMultiplaSelecao5.h"
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/QueryTableModel.h"
+#include "platform/ui/RadioGroup.h"
+#include "stockreport/CodeField.h"
+#include "stockreport/TF_REstoqueGeral.h"
+#include "support/ModalDriver.h"
+#include "support/RecordingMessageService.h"
+
+using namespace est03;
+
+namespace {
+
+// The screen, with a Visualiza action that only counts its runs.
+class CountingScreen : public TF_REstoqueGeral {
+public:
+    CountingScreen()
+    {
+        EventoVisualizaFilho = [this](QObject*) { ++runs; };
+    }
+    int runs = 0;
+};
+
+class FilterPanelTest : public test::StockPlant {
+protected:
+    void SetUp() override
+    {
+        StockPlant::SetUp();
+        for (const char* sql : {
+                 "INSERT INTO KERVA_VEN.PARAMETROS VALUES (1, 10)",
+                 "INSERT INTO KERVA_VEN.PARAMETROS VALUES (2, 20)",
+                 "INSERT INTO KERVA_PCP.PARAMETROS VALUES (2, 1, NULL)",
+                 "UPDATE KERVA_MAT.CAMARA SET POSICAO_RUA = 1, TAMANHO_RUA = 2 WHERE CODIGO_CAMARA = 102",
+                 "INSERT INTO KERVA_MAT.ENDERECO_ALMOXARIFADO VALUES (5, 1, 10, 3, 'RUA A 01', 1)",
+                 "INSERT INTO KERVA_MAT.ESPECIE VALUES ('PRD', 'PRODUCAO')",
+                 "INSERT INTO KERVA_MAT.ESPECIE VALUES ('TRF', 'TRANSFERENCIA')",
+                 "BEGIN KERVA.PKG_KERVA.SET_EMPRESA(1); END;",
+             })
+            exec(sql);
+        messages = test::RecordingMessageService::install();
+        F_PesquisaGlobal5 = new TF_PesquisaGlobal5;
+        F_PesquisaGlobal5Report = new TF_PesquisaGlobal5Report;
+        screen = std::make_unique<CountingScreen>();
+        screen->show();
+        QApplication::setActiveWindow(screen.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+    }
+
+    void TearDown() override
+    {
+        screen.reset();
+        delete F_PesquisaGlobal5;
+        F_PesquisaGlobal5 = nullptr;
+        delete F_PesquisaGlobal5Report;
+        F_PesquisaGlobal5Report = nullptr;
+        ui::MessageService::setInstance(nullptr);
+        StockPlant::TearDown();
+    }
+
+    // Types a text into an edit and leaves it with Tab, as the user does.
+    static void enter(QLineEdit* edit, const QString& text)
+    {
+        QApplication::setActiveWindow(edit->window());   // back from a lookup
+        edit->setFocus();
+        QApplication::processEvents();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+
+    // Answers the next single-pick lookup with the row whose first column is `code`, or cancels it.
+    static test::ModalDriver pickRow(const QString& code)
+    {
+        return test::ModalDriver([code](QWidget* w) {
+            auto* d = dynamic_cast<LookupDialog*>(w);
+            ASSERT_NE(d, nullptr);
+            for (int r = 0; r < d->grid->model()->rowCount(); ++r)
+                if (d->grid->model()->index(r, 0).data().toString() == code) {
+                    d->grid->setCurrentIndex(d->grid->model()->index(r, 0));
+                    d->B_OK->click();
+                    return;
+                }
+            d->B_Cancela->click();
+        });
+    }
+
+    std::shared_ptr<test::RecordingMessageService> messages;
+    std::unique_ptr<CountingScreen> screen;
+};
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Sqlite, FilterPanelTest, ::testing::Values(test::Backend::Sqlite),
+                         [](const auto& info) { return std::string(test::backendName(info.param)); });
+
+TEST_P(FilterPanelTest, OpensWithItsDefaultsInTheShowOrder)
+{
+    CountingScreen& s = *screen;
+    EXPECT_EQ(s.windowTitle(), "EST03 - Estoque Físico de Produto Acabado");
+    EXPECT_EQ(s.height(), 665);   // company 1 prints no slaughter lots
+    EXPECT_FALSE(s.pnlLote->isVisibleTo(&s));
+    EXPECT_EQ(s.pnlFiltro->height(), 416);
+    EXPECT_EQ(s.empresa->text(), "0");
+    EXPECT_EQ(s.empresa->label->text(), "<Todas>");
+    EXPECT_EQ(s.almoxarifado->text(), "10");   // the session company's default warehouse
+    EXPECT_EQ(s.almoxarifado->label->text(), "EXPEDICAO");
+    EXPECT_EQ(s.cmbQuebra->count(), 16);
+    EXPECT_EQ(s.cmbQuebra->currentText(), "por Linha de Produto");
+    EXPECT_EQ(s.cmbQuebra->itemText(14), "por Camara e Endereço");
+    EXPECT_FALSE(s.Pnl_CamaraEndereco->isVisibleTo(&s));
+    EXPECT_FALSE(s.chkAgruparEnderecadas->isEnabled());
+    EXPECT_EQ(s.rgTipoRelatorio->itemIndex(), 1);
+    EXPECT_EQ(s.grpbxProducaoBloqueada->itemIndex(), 0);
+    EXPECT_EQ(s.EdtDiasEstoqueFim->text(), "9999");
+    EXPECT_TRUE(s.mixProduto->edit->isReadOnly());
+    EXPECT_FALSE(s.mixProduto->button->isEnabled());
+    EXPECT_TRUE(messages->boxes.empty());
+}
+
+TEST_P(FilterPanelTest, CodeFieldsDescribeWhatIsTyped)
+{
+    struct Case {
+        CodeField* CountingScreen::*field;
+        const char* typed;
+        const char* text;
+        const char* label;
+    };
+    const Case cases[] = {
+        {&CountingScreen::camara, "-", "0", "<Todas>"},
+        {&CountingScreen::camara, "-1", "-1", "<Sem Câmara>"},
+        {&CountingScreen::camara, "101", "101", "CAMARA UM"},
+        {&CountingScreen::camara, "999", "999", ""},   // unknown codes are no error
+        {&CountingScreen::contrato, "-", "0", "<Todos>"},
+        {&CountingScreen::contrato, "-1", "-1", " <Sem Contrato>"},
+        {&CountingScreen::contrato, "7", "7", "CONTRATO SETE"},
+        {&CountingScreen::linha, "", "0", "<Todas>"},
+        {&CountingScreen::linha, "10", "10", "BOVINOS"},
+        {&CountingScreen::linha, "1a0", "10", "BOVINOS"},   // letters are not taken
+        {&CountingScreen::conservacao, "2", "2", "CONGELADO"},
+        {&CountingScreen::empresa, "2", "2", "FRIGO DOIS"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        CodeField* field = (*screen).*(c.field);
+        enter(field->edit, c.typed);
+        EXPECT_EQ(field->text(), c.text);
+        EXPECT_EQ(field->label->text(), c.label);
+    }
+    EXPECT_TRUE(messages->boxes.empty());
+}
+
+TEST_P(FilterPanelTest, APickedProductOutsideTheLineWarnsAndResets)
+{
+    enter(screen->linha->edit, "10");
+    {
+        test::ModalDriver driver = pickRow("1001");
+        screen->produto->button->click();
+    }
+    EXPECT_EQ(screen->produto->text(), "1001");
+    EXPECT_EQ(screen->produto->label->text(), "PICANHA");
+    // The lookup lists the line's products only: the liver is typed instead.
+    enter(screen->produto->edit, "2001");
+    ASSERT_EQ(messages->boxes.size(), 1u);
+    EXPECT_EQ(messages->boxes.front().text, "Produto não encontrado para esta linha ou não cadastrado no sistema!");
+    EXPECT_EQ(screen->produto->text(), "0");
+    EXPECT_TRUE(screen->produto->edit->hasFocus());
+    EXPECT_EQ(screen->produto->label->text(), "PICANHA");   // the label keeps its caption
+}
+
+TEST_P(FilterPanelTest, AFailedFieldCheckStopsTheAction)
+{
+    screen->produto->edit->setFocus();
+    QTest::keyClicks(screen->produto->edit, "9999");
+    screen->B_Visualiza->click();
+    EXPECT_EQ(screen->runs, 0);
+    EXPECT_EQ(messages->boxes.size(), 1u);
+    screen->B_Visualiza->click();   // the field now holds "0": the action runs
+    EXPECT_EQ(screen->runs, 1);
+}
+
+TEST_P(FilterPanelTest, AConversionErrorIsReportedAndTheFieldKeepsItsText)
+{
+    enter(screen->camara->edit, "5-");
+    ASSERT_EQ(messages->boxes.size(), 1u);
+    EXPECT_EQ(messages->boxes.front().kind, ui::MessageService::Kind::Error);
+    EXPECT_EQ(screen->camara->text(), "5-");
+}
+
+TEST_P(FilterPanelTest, ProductTypesNeverAllGoAway)
+{
+    CountingScreen& s = *screen;
+    auto click = [](QCheckBox* c) { QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(4, c->height() / 2)); };
+    click(s.chkDesossa);
+    click(s.chkMiudos);
+    click(s.chkSubProduto);
+    click(s.chkTendal);   // the last one: its successor takes over
+    EXPECT_FALSE(s.chkTendal->isChecked());
+    EXPECT_TRUE(s.chkDesossa->isChecked());
+    click(s.chkDesossa);   // Desossa alone → Miúdos
+    EXPECT_TRUE(s.chkMiudos->isChecked());
+    click(s.chkSubProduto);
+    click(s.chkMiudos);
+    EXPECT_TRUE(s.chkSubProduto->isChecked());
+    click(s.chkSubProduto);   // Sub-Produto alone wraps to Tendal
+    EXPECT_TRUE(s.chkTendal->isChecked());
+    EXPECT_FALSE(s.chkSubProduto->isChecked());
+}
+
+TEST_P(FilterPanelTest, DatesFollowTheirBoxesAndBaseDateSwitchesBlockedProduction)
+{
+    CountingScreen& s = *screen;
+    s.ckbDataBase->click();
+    EXPECT_TRUE(s.edtDataBase->isEnabled());
+    EXPECT_EQ(s.grpbxProducaoBloqueada->itemIndex(), 1);   // "Não Listar"
+    s.edtDataBase->setDate(DateTime::fromDate(2026, 12, 1));
+    s.ckbDataBase->click();
+    EXPECT_FALSE(s.edtDataBase->isEnabled());
+    EXPECT_TRUE(s.edtDataBase->isEmpty());
+    s.Chk_Periodo->click();
+    EXPECT_TRUE(s.DT_Inicial->isEnabled() && s.DT_Final->isEnabled());
+    EXPECT_FALSE(s.DT_EmbalagemInicio->isEnabled());
+    enter(s.EdtDiasEstoqueFim, "");
+    EXPECT_EQ(s.EdtDiasEstoqueFim->text(), "0");
+}
+
+TEST_P(FilterPanelTest, PicksAreAppendedBehindTypedLines)
+{
+    CountingScreen& s = *screen;
+    s.edtEspecieMovimento->setFocus();
+    QTest::keyClicks(s.edtEspecieMovimento, "XYZ");
+    QTest::keyClick(s.edtEspecieMovimento, Qt::Key_Return);   // Enter moves on
+    EXPECT_FALSE(s.edtEspecieMovimento->hasFocus());
+    for (int use = 0; use < 2; ++use) {
+        test::ModalDriver driver([](QWidget* w) {
+            auto* d = dynamic_cast<TF_PesquisaMultiplaSelecao5*>(w);
+            ASSERT_NE(d, nullptr);
+            d->B_SelecionarTudoClick();
+            d->B_OK->click();
+        });
+        s.btnEspecieMovimento->click();
+    }
+    EXPECT_EQ(s.edtEspecieMovimento->toPlainText(), "XYZ\nPRD\nTRF\nPRD\nTRF");
+}
+
+TEST_P(FilterPanelTest, F3InTheReadOnlyMixEditOpensTheMixLookup)
+{
+    int shown = 0;
+    test::ModalDriver driver([&](QWidget* w) {
+        shown += w == F_PesquisaGlobal5 ? 1 : 0;
+        F_PesquisaGlobal5->B_Cancela->click();
+    });
+    QTest::keyClick(screen->mixProduto->edit, Qt::Key_F3);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(screen->mixProduto->text(), "");
+}
+
+TEST_P(FilterPanelTest, ACompanyBringsItsWarehouseAndItsLotPanel)
+{
+    CountingScreen& s = *screen;
+    enter(s.empresa->edit, "2");
+    EXPECT_EQ(s.almoxarifado->text(), "20");
+    EXPECT_EQ(s.almoxarifado->label->text(), "FILIAL");
+    EXPECT_TRUE(s.pnlLote->isVisibleTo(&s));
+    EXPECT_EQ(s.height(), 727);
+    enter(s.empresa->edit, "1");
+    EXPECT_EQ(s.almoxarifado->text(), "10");
+    EXPECT_FALSE(s.pnlLote->isVisibleTo(&s));
+    EXPECT_EQ(s.height(), 665);
+    // A warehouse of another company is refused; the code stays.
+    enter(s.almoxarifado->edit, "20");
+    ASSERT_EQ(messages->boxes.size(), 1u);
+    EXPECT_EQ(messages->boxes.front().title, "..:: Atenção ::..");
+    EXPECT_EQ(messages->boxes.front().text, "Almoxarifado não localizado!");
+    EXPECT_EQ(s.almoxarifado->text(), "20");
+    EXPECT_EQ(s.almoxarifado->label->text(), "");
+    // Cancelling the warehouse lookup sets it to all.
+    {
+        test::ModalDriver driver([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+        s.almoxarifado->button->click();
+    }
+    EXPECT_EQ(s.almoxarifado->text(), "0");
+    EXPECT_EQ(s.almoxarifado->label->text(), "<Todos>");
+}
+
+TEST_P(FilterPanelTest, TheChamberAndAddressGroupingFollowsTheChamber)
+{
+    CountingScreen& s = *screen;
+    s.cmbQuebra->setCurrentIndex(14);
+    EXPECT_TRUE(s.Pnl_CamaraEndereco->isVisibleTo(&s));
+    EXPECT_TRUE(s.Pnl_Endereco->isVisibleTo(&s));
+    enter(s.endereco->edit, "3");
+    EXPECT_EQ(s.endereco->label->text(), "RUA A 01");
+    EXPECT_EQ(s.filterState().V_Id_EnderecoAlmoxarifado, "5");
+    enter(s.camara->edit, "102");   // a chamber with a structured address
+    EXPECT_TRUE(s.Pnl_EstruturaEndereco->isVisibleTo(&s));
+    EXPECT_FALSE(s.Pnl_Endereco->isVisibleTo(&s));
+    EXPECT_EQ(s.endereco->text(), "0");
+    enter(s.Edt_CamaraRua, "01");
+    enter(s.camara->edit, "101");   // back to a plain one: the address row, its parts cleared
+    EXPECT_TRUE(s.Pnl_Endereco->isVisibleTo(&s));
+    EXPECT_EQ(s.Edt_CamaraRua->text(), "");
+    enter(s.endereco->edit, "3");
+    s.cmbQuebra->setCurrentIndex(0);   // another grouping resets the address
+    EXPECT_EQ(s.endereco->text(), "0");
+    EXPECT_EQ(s.endereco->label->text(), "<Todos>");
+    EXPECT_FALSE(s.Pnl_CamaraEndereco->isVisibleTo(&s));
+    // Analytic report: the addressed lists may be grouped only outside grouping 14.
+    s.rgTipoRelatorio->setItemIndex(0);
+    s.rgTipoRelatorioClick();
+    EXPECT_TRUE(s.chkAgruparEnderecadas->isEnabled());
+}
+
+TEST_P(FilterPanelTest, TheFilterStateHoldsEveryFieldOfTheScreen)
+{
+    CountingScreen& s = *screen;
+    enter(s.empresa->edit, "1");
+    enter(s.linha->edit, "10");
+    enter(s.camara->edit, "101");
+    enter(s.contrato->edit, "7");
+    enter(s.conservacao->edit, "1");
+    enter(s.produto->edit, "1001");
+    s.ckbMixProduto->click();
+    enter(s.mixProduto->edit, "1");
+    s.MemoSIF->setPlainText("1234\n2468");
+    s.edtEspecieMovimento->setPlainText("PRD");
+    s.memoLoteAbate->setPlainText("501");
+    s.chkMiudos->click();
+    s.ckbDataBase->click();
+    s.edtDataBase->setDate(DateTime::fromDate(2026, 12, 10));
+    s.Chk_Periodo->click();
+    s.DT_Inicial->setDate(DateTime::fromDate(2026, 11, 1));
+    s.DT_Final->setDate(DateTime::fromDate(2026, 11, 30));
+    s.chk_dataEmbalagem->click();
+    s.DT_EmbalagemInicio->setDate(DateTime::fromDate(2026, 11, 2));
+    s.DT_EmbalagemFim->setDate(DateTime::fromDate(2026, 11, 29));
+    enter(s.EdtDiasEstoqueIni, "2");
+    enter(s.EdtDiasEstoqueFim, "40");
+    s.chkListarSomenteCaixasDisponivel->click();
+    s.grpbxProducaoBloqueada->setItemIndex(2);
+    s.cmbQuebra->setCurrentIndex(5);   // a change of grouping clears the grouping of addressed boxes
+    s.rgOrdenacao->setItemIndex(1);
+    s.rgTipoRelatorio->setItemIndex(0);
+    s.rgTipoRelatorioClick();
+    s.chkAgruparEnderecadas->click();
+
+    const FilterState f = s.filterState();
+    EXPECT_EQ(f.edt_empresa, "1");
+    EXPECT_EQ(f.lbl_EmpresaDescricao, "FRIGO UM");
+    EXPECT_EQ(f.Edt_Almoxarifado, "10");
+    EXPECT_EQ(f.lbl_AlmoxarifadoDescricao, "EXPEDICAO");
+    EXPECT_EQ(f.edLinha, "10");
+    EXPECT_EQ(f.lblLinhaDescricao, "BOVINOS");
+    EXPECT_EQ(f.edCamara, "101");
+    EXPECT_EQ(f.lblCamaraDescricao, "CAMARA UM");
+    EXPECT_EQ(f.edContrato, "7");
+    EXPECT_EQ(f.lblContratoDescricao, "CONTRATO SETE");
+    EXPECT_EQ(f.edtConservacao, "1");
+    EXPECT_EQ(f.txtConservacao, "RESFRIADO");
+    EXPECT_EQ(f.EdtProduto, "1001");
+    EXPECT_EQ(f.txtProduto, "PICANHA");
+    EXPECT_TRUE(f.ckbMixProduto);
+    EXPECT_EQ(f.edtMixProduto, "1");
+    EXPECT_EQ(f.txtMixProduto, "PICANHA E FIGADO");
+    EXPECT_EQ(f.MemoSIF, "1234\n2468");
+    EXPECT_EQ(f.edtEspecieMovimento, "PRD");
+    EXPECT_EQ(f.memoLoteAbate, "501");
+    EXPECT_TRUE(f.chkTendal && f.chkDesossa && !f.chkMiudos && f.chkSubProduto);
+    EXPECT_TRUE(f.ckbDataBase);
+    EXPECT_EQ(f.edtDataBase, DateTime::fromDate(2026, 12, 10));
+    EXPECT_TRUE(f.Chk_Periodo);
+    EXPECT_EQ(f.DT_Inicial, DateTime::fromDate(2026, 11, 1));
+    EXPECT_EQ(f.DT_Final, DateTime::fromDate(2026, 11, 30));
+    EXPECT_TRUE(f.chk_dataEmbalagem);
+    EXPECT_EQ(f.DT_EmbalagemInicio, DateTime::fromDate(2026, 11, 2));
+    EXPECT_EQ(f.DT_EmbalagemFim, DateTime::fromDate(2026, 11, 29));
+    EXPECT_EQ(f.EdtDiasEstoqueIni, "2");
+    EXPECT_EQ(f.EdtDiasEstoqueFim, "40");
+    EXPECT_TRUE(f.chkListarSomenteCaixasDisponivel);
+    EXPECT_EQ(f.grpbxProducaoBloqueada, 2);
+    EXPECT_EQ(f.rgOrdenacao, 1);
+    EXPECT_EQ(f.rgTipoRelatorio, 0);
+    EXPECT_TRUE(f.chkAgruparEnderecadas);
+    EXPECT_EQ(f.cmbQuebra, 5);
+    EXPECT_FALSE(f.Pnl_EstruturaEndereco);
+    EXPECT_TRUE(messages->boxes.empty());
+}
