@@ -64,9 +64,11 @@ int main(int argc, char** argv)
     const QCommandLineOption pluginOption(QStringLiteral("plugin"),
                                           QStringLiteral("The plug-in (default libest03.so beside this program)."),
                                           QStringLiteral("path"));
+    const QCommandLineOption est03Option(QStringLiteral("est03"),
+                                         QStringLiteral("Open EST03 at once, as the menu Estoque does (modeless)."));
     const QCommandLineOption smokeOption(QStringLiteral("smoke"),
                                          QStringLiteral("Load, DBSync, a modeless screen, LibExit, unload; then exit."));
-    parser.addOptions({dbOption, companyOption, languageOption, userOption, pluginOption, smokeOption});
+    parser.addOptions({dbOption, companyOption, languageOption, userOption, pluginOption, est03Option, smokeOption});
     parser.process(app);
     if (!parser.isSet(dbOption)) {
         std::cerr << "kerva-host: --db FILE is required\n";
@@ -103,6 +105,8 @@ int main(int argc, char** argv)
         }
         HostWindow window(plugin);
         window.show();
+        if (parser.isSet(est03Option))
+            QTimer::singleShot(0, &window, [&plugin] { plugin.showStockReport(false); });
         const int rc = app.exec();
         plugin.libExit();
         return rc;

@@ -1,6 +1,10 @@
 #include "session/TDataModule_Library.h"
 
 #include <QCoreApplication>
+
+#include "platform/ui/LocalizerTranslator.h"
+
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <stdexcept>
 
@@ -37,7 +41,11 @@ TDataModule_Library::TDataModule_Library(QObject* parent)
     DataModuleCreate();
 }
 
-TDataModule_Library::~TDataModule_Library() = default;
+TDataModule_Library::~TDataModule_Library()
+{
+    if (m_translator)
+        QCoreApplication::removeTranslator(m_translator.get());
+}
 
 db::ConnectionParams TDataModule_Library::designTimeParams()
 {
@@ -127,6 +135,11 @@ void TDataModule_Library::loadLocalizer(const QString& path)
         cxLocalizer.load(path);
         cxLocalizer.selectLanguage(1);
         cxLocalizer.setActive(true);
+        // The toolkit's own texts of every screen and lookup follow the file from now on.
+        if (!m_translator) {
+            m_translator = std::make_unique<ui::LocalizerTranslator>(cxLocalizer);
+            QCoreApplication::installTranslator(m_translator.get());
+        }
     } catch (const std::exception& e) {
         // The library's error dialog is not there yet: the plain box, and loading goes on.
         cxLocalizer.setActive(false);

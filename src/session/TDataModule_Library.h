@@ -3,9 +3,13 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
+
 #include "platform/db/Database.h"
 #include "platform/ui/LanguageDispatcher.h"
 #include "platform/ui/Localizer.h"
+
+class QTranslator;
 
 namespace est03 {
 
@@ -38,6 +42,10 @@ public:
     static db::ConnectionParams designTimeParams();
     // The localiser file's path: "traducaodevexpress.ini" in the host program's folder.
     static QString localizerPath();
+
+private:
+    // Puts the localiser's texts on the toolkit's own texts while the module lives.
+    std::unique_ptr<QTranslator> m_translator;
 };
 
 // The single instance, created at load and released by LibExit.

@@ -38,6 +38,8 @@ const QString kAllM = QStringLiteral("<Todos>");
 constexpr int kChamberAddressGrouping = 14;
 constexpr int kHeightWithLots = 727;
 constexpr int kLotPanelHeight = 62;
+constexpr int kMemoWidth = 260;
+constexpr int kCaptionWidth = 140;   // the captions' column, the same in every panel
 
 // The other fields' values enter the lookup statements as integers.
 std::string integerOf(const QLineEdit* edit)
@@ -131,6 +133,7 @@ void TF_REstoqueGeral::buildFilterPanel(QWidget* body)
     grid->setContentsMargins(2, 2, 2, 2);
     grid->setVerticalSpacing(3);
     grid->setColumnStretch(3, 1);
+    grid->setColumnMinimumWidth(0, kCaptionWidth);
     using K = CodeField::Keys;
     int r = 0;
     empresa = new CodeField(pnlFiltro, grid, r++, QStringLiteral("Empresa"), {"edt_empresa", "btn_empresa", "Label4"},
@@ -159,8 +162,9 @@ void TF_REstoqueGeral::buildFilterPanel(QWidget* body)
     mixProduto->label->hide();
 
     MemoSIF = memo(pnlFiltro, "MemoSIF", 40);
+    MemoSIF->setFixedWidth(kMemoWidth);
     grid->addWidget(new QLabel(QStringLiteral("SIF"), pnlFiltro), r, 0);
-    grid->addWidget(MemoSIF, r++, 1, 1, 3);
+    grid->addWidget(row(pnlFiltro, {MemoSIF}), r++, 1, 1, 3);
 
     chkTendal = checkBox(pnlFiltro, "chkTendal", QStringLiteral("Tendal"), true);
     chkDesossa = checkBox(pnlFiltro, "chkDesossa", QStringLiteral("Desossa"), true);
@@ -206,9 +210,9 @@ void TF_REstoqueGeral::buildFilterPanel(QWidget* body)
 
     edtEspecieMovimento = memo(pnlFiltro, "edtEspecieMovimento", 40);
     btnEspecieMovimento = lookupButton(pnlFiltro, "btnEspecieMovimento");
+    edtEspecieMovimento->setFixedWidth(kMemoWidth);
     grid->addWidget(new QLabel(QStringLiteral("Espécie Movimento"), pnlFiltro), r, 0);
-    grid->addWidget(edtEspecieMovimento, r, 1, 1, 1);
-    grid->addWidget(btnEspecieMovimento, r++, 2, Qt::AlignTop);
+    grid->addWidget(row(pnlFiltro, {edtEspecieMovimento, btnEspecieMovimento}), r++, 1, 1, 3);
     grid->setRowStretch(r, 1);
     body->layout()->addWidget(pnlFiltro);
 
@@ -218,10 +222,10 @@ void TF_REstoqueGeral::buildFilterPanel(QWidget* body)
     memoLoteAbate = memo(pnlLote, "memoLoteAbate", 52);
     btnLoteAbate = lookupButton(pnlLote, "btnLoteAbate");
     lot->addWidget(new QLabel(QStringLiteral("Lote Abate"), pnlLote), 0, 0);
-    lot->addWidget(memoLoteAbate, 0, 1);
-    lot->addWidget(btnLoteAbate, 0, 2, Qt::AlignTop);
-    lot->setColumnStretch(3, 1);
-    lot->setColumnMinimumWidth(0, 110);
+    memoLoteAbate->setFixedWidth(kMemoWidth);
+    lot->addWidget(row(pnlLote, {memoLoteAbate, btnLoteAbate}), 0, 1);
+    lot->setColumnStretch(1, 1);
+    lot->setColumnMinimumWidth(0, kCaptionWidth);
     pnlLote->hide();
     body->layout()->addWidget(pnlLote);
 

@@ -3,6 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QLineEdit>
+#include <QMenu>
+
+#include <memory>
 
 #include "session/TDataModule_Library.h"
 #include "support/RecordingMessageService.h"
@@ -66,5 +70,25 @@ TEST(Localizer, MissingFileIsSilentUnreadableOneIsShown)
     QDir(dir.path()).mkdir("folder.ini");   // exists but cannot be read as a file
     module.loadLocalizer(dir.filePath("folder.ini"));
     EXPECT_EQ(messages->boxes.size(), 2u);
+    ui::MessageService::setInstance(nullptr);
+}
+
+TEST(Localizer, TheToolkitsOwnTextsFollowTheFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("traducaodevexpress.ini");
+    write(path, "[English]\nQLineEdit.&Undo=&Undo\n[Español]\nQLineEdit.&Undo=&Deshacer\n");
+    auto messages = test::RecordingMessageService::install();
+    {
+        TDataModule_Library module;
+        module.loadLocalizer(path);
+        QLineEdit edit;
+        std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+        EXPECT_EQ(menu->actions().value(0)->text().section('\t', 0, 0), "&Deshacer");
+    }
+    // The module gone, the toolkit's texts are its own again.
+    QLineEdit edit;
+    std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+    EXPECT_EQ(menu->actions().value(0)->text().section('\t', 0, 0), "&Undo");
     ui::MessageService::setInstance(nullptr);
 }

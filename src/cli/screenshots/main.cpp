@@ -1,6 +1,8 @@
 // est03-screenshots: opens the library's windows on a demo database and writes
 // a PNG of each, for reviewing how they look (run under Xvfb on a server).
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QCheckBox>
 #include <QDir>
 #include <QPixmap>
@@ -17,6 +19,7 @@
 #include "platform/db/Query.h"
 #include "platform/variant/FormatSettings.h"
 #include "session/TF_Erro.h"
+#include "stockreport/CodeField.h"
 #include "stockreport/TF_REstoqueGeral.h"
 
 using namespace est03;
@@ -86,9 +89,21 @@ int main(int argc, char** argv)
             erro.Translate(std::make_exception_ptr(std::runtime_error("ORA-01722: invalid number ('12,5x')")));
         });
 
+        // The EST03 screen as it opens for company 2, whose labels carry no slaughter lot;
+        // then for company 1, which shows the lot panel; then grouping 14 on a chamber
+        // with a structured address.
+        nls.setSqlText("BEGIN KERVA.PKG_KERVA.SET_EMPRESA(2); END;");
+        nls.execSql();
         TF_REstoqueGeral screen;
         screen.show();
-        save(screen, out, "tela-relatorio.png");
+        save(screen, out, "estoque-padrao.png");
+        screen.empresa->setText(QStringLiteral("1"));
+        screen.edt_empresaExit();
+        save(screen, out, "estoque-lote-abate.png");
+        screen.cmbQuebra->setCurrentIndex(14);
+        screen.camara->setText(QStringLiteral("101"));
+        screen.edCamaraExit();
+        save(screen, out, "estoque-camara-endereco.png");
         screen.close();
 
         TF_PesquisaGlobal5Report lookup;
