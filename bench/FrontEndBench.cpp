@@ -123,56 +123,58 @@ SELECT TMP.* FROM (
 // A detail list reopened once per summary row, as the analytic report does:
 // its handler switches every block off and on, derives the parameters again and
 // binds from the row; the translation comes from the connection's cache.
+// The line summary open on the plant and its analytic list prepared on it.
+struct LineReport {
+    LineReport()
+    {
+        db.setParams(ConnectionParams({"DATABASE=" + kFile}));
+        filters.rgTipoRelatorio = 0;
+        const StockQuery& linha = StockQueries::find("Q_Linha");
+        StockQueries::prepare(linha, summary, filters);
+        StockQueries::bindSummary(linha, summary, filters);
+        summary.open();
+        StockQueries::prepare(StockQueries::find("Q_LinhaAna"), detail, filters, &summary);
+    }
+
+    // Reopens the list for the next summary row, round and round, and reads it.
+    template <typename Bind>
+    void run(benchmark::State& state, Bind bind)
+    {
+        for (auto _ : state) {
+            if (summary.eof())
+                summary.first();
+            detail.close();
+            bind();
+            detail.open();
+            for (; !detail.eof(); detail.next())
+                benchmark::DoNotOptimize(detail.field(0).value());
+            summary.next();
+        }
+    }
+
+    Database db;
+    FilterState filters;
+    Query summary{&db}, detail{&db};
+};
+
 void DetailReopenedByItsHandler(benchmark::State& state)
 {
-    Database db;
-    db.setParams(ConnectionParams({"DATABASE=" + kFile}));
-    FilterState f;
-    f.rgTipoRelatorio = 0;
-    Query summary(&db), detail(&db);
-    const StockQuery& linha = StockQueries::find("Q_Linha");
-    StockQueries::prepare(linha, summary, f);
-    StockQueries::bindSummary(linha, summary, f);
-    summary.open();
-    StockQueries::prepare(StockQueries::find("Q_LinhaAna"), detail, f, &summary);
-    for (auto _ : state) {
-        if (summary.eof())
-            summary.first();
-        detail.close();
-        detail.open();
-        for (; !detail.eof(); detail.next())
-            benchmark::DoNotOptimize(detail.field(0).value());
-        summary.next();
-    }
+    LineReport report;
+    report.run(state, [] {});
 }
 
 // The same statements, switched once: only the row's two values are bound
 // before each open.
 void DetailReopenedPrepared(benchmark::State& state)
 {
-    Database db;
-    db.setParams(ConnectionParams({"DATABASE=" + kFile}));
-    FilterState f;
-    f.rgTipoRelatorio = 0;
-    Query summary(&db), detail(&db);
-    const StockQuery& linha = StockQueries::find("Q_Linha");
-    StockQueries::prepare(linha, summary, f);
-    StockQueries::bindSummary(linha, summary, f);
-    summary.open();
-    StockQueries::prepare(StockQueries::find("Q_LinhaAna"), detail, f, &summary);
-    detail.open();
-    detail.beforeOpen = nullptr;
-    for (auto _ : state) {
-        if (summary.eof())
-            summary.first();
-        detail.close();
-        detail.paramByName("P_SEQUENCIAL_PRODUTO").setAsFloat(summary.fieldByName("SEQUENCIAL_PRODUTO").asFloat());
-        detail.paramByName("P_LINHA").setAsFloat(summary.fieldByName("SEQUENCIAL_LINHA").asFloat());
-        detail.open();
-        for (; !detail.eof(); detail.next())
-            benchmark::DoNotOptimize(detail.field(0).value());
-        summary.next();
-    }
+    LineReport report;
+    report.detail.open();
+    report.detail.beforeOpen = nullptr;
+    report.run(state, [&report] {
+        report.detail.paramByName("P_SEQUENCIAL_PRODUTO")
+            .setAsFloat(report.summary.fieldByName("SEQUENCIAL_PRODUTO").asFloat());
+        report.detail.paramByName("P_LINHA").setAsFloat(report.summary.fieldByName("SEQUENCIAL_LINHA").asFloat());
+    });
 }
 
 BENCHMARK(TranslateLargestTemplateCold)->Unit(benchmark::kMicrosecond);

@@ -45,6 +45,15 @@ protected:
         return t;
     }
 
+    // Opens the summary query a detail list reads, bound as the run binds it.
+    void openSummaryOf(const StockQuery& detail, Query& summary, const FilterState& f)
+    {
+        const StockQuery& s = StockQueries::find(detail.summary);
+        StockQueries::prepare(s, summary, f);
+        StockQueries::bindSummary(s, summary, f);
+        summary.open();
+    }
+
     // Writes an IN-list as the run does and marks its filter in use.
     void inList(int key, const std::vector<Variant>& values)
     {
@@ -273,12 +282,8 @@ TEST_P(StockQueriesTest, HandlersSwitchExactlyTheBlocksTheirFiltersAskFor)
         c.set(f);
         const StockQuery& query = StockQueries::find(c.query);
         Query summary(&database), q(&database);
-        if (query.isDetail()) {
-            const StockQuery& s = StockQueries::find(query.summary);
-            StockQueries::prepare(s, summary, f);
-            StockQueries::bindSummary(s, summary, f);
-            summary.open();
-        }
+        if (query.isDetail())
+            openSummaryOf(query, summary, f);
         StockQueries::prepare(query, q, f, &summary);
         if (!query.isDetail() && query.kind != StockQueryKind::ChamberAddress)
             StockQueries::bindSummary(query, q, f);
@@ -330,12 +335,9 @@ TEST_P(StockQueriesTest, DetailsLinkToTheRowsKeyEvenWhenItIsEmpty)
     for (const char* name : {"Q_ContratoAna", "Q_RastreabilidadeAna"}) {
         SCOPED_TRACE(name);
         const StockQuery& detail = StockQueries::find(name);
-        const StockQuery& s = StockQueries::find(detail.summary);
         Query summary(&database), q(&database);
-        StockQueries::prepare(s, summary, f);
-        StockQueries::bindSummary(s, summary, f);
+        openSummaryOf(detail, summary, f);
         StockQueries::prepare(detail, q, f, &summary);
-        summary.open();
         const char* key = detail.has(kTraceFromRow) ? "RASTREABILIDADE_ORIGINAL" : "ID_ORDEM_VENDA";
         bool sawEmpty = false;
         for (; !summary.eof(); summary.next()) {
@@ -368,11 +370,8 @@ TEST_P(StockQueriesTest, TextsThatAreNoNumbersStopTheOpenExceptTheNomenclatureDa
                                        std::pair{"Q_ContratoAna", true}}) {
         SCOPED_TRACE(name);
         const StockQuery& detail = StockQueries::find(name);
-        const StockQuery& s = StockQueries::find(detail.summary);
         Query summary(&database), list(&database);
-        StockQueries::prepare(s, summary, days);
-        StockQueries::bindSummary(s, summary, days);
-        summary.open();
+        openSummaryOf(detail, summary, days);
         FilterState bad = days;
         bad.EdtDiasEstoqueIni = "abc";
         bad.EdtDiasEstoqueFim = "";
