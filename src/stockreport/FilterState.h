@@ -22,7 +22,7 @@ struct FilterState {
     QString edContrato = QStringLiteral("0");
     QString edtConservacao = QStringLiteral("0");
     QString EdtProduto = QStringLiteral("0");
-    QString edtMixProduto = QStringLiteral("0");
+    QString edtMixProduto;
     QString Edt_Endereco = QStringLiteral("0");
     QString EdtDiasEstoqueIni = QStringLiteral("0");
     QString EdtDiasEstoqueFim = QStringLiteral("9999");

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "stockreport/FilterState.h"
+
+namespace est03 {
+
+namespace db {
+class Query;
+}
+struct StockGrouping;
+
+// The report run up to its opened summary query: the checks of the panel's
+// values, the derived fields and header texts, the IN-lists of keys 1 to 4,
+// the base-date consistency check, and the grouping's summary query bound and
+// opened (its handler switching the blocks). A refused run shows its message,
+// asks for the focus where the message says and ends in a silent abort. The
+// run works on a filter state, so the screen and a headless run share it; the
+// output (preview, print, files) takes the opened query from here.
+class ReportRun {
+public:
+    // The run reads and updates the filter state (the derived fields, and the
+    // edits it rewrites: the upper days bound, an empty warehouse).
+    explicit ReportRun(FilterState& filters);
+    ~ReportRun();
+
+    // Where a refused run wants the focus: the control's name.
+    std::function<void(const QString& control)> focus;
+
+    // Runs the checks and opens the chosen grouping's summary query; null for
+    // an index outside the grouping list.
+    db::Query* prepare();
+
+    const StockGrouping* grouping() const;
+
+private:
+    void checks();
+    void inLists();
+    void baseDateCheck();
+    db::Query* openSummary();
+    // A memo's lines into one IN-list key; returns the accepted lines' header text.
+    QString storeLines(const QString& memo, int key, bool numbers, double& flag);
+
+    FilterState& m_filters;
+    std::map<std::string, std::unique_ptr<db::Query>> m_summaries;
+};
+
+} // namespace est03
