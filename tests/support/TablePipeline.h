@@ -13,6 +13,7 @@ class TablePipeline : public report::DataPipeline {
 public:
     using Row = std::map<QString, Variant>;
     explicit TablePipeline(std::vector<Row> rows) : m_rows(std::move(rows)) {}
+    std::vector<Row>& rows() { return m_rows; }
 
     void first() override { m_at = 0; }
     void next() override { ++m_at; }

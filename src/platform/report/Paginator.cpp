@@ -37,23 +37,52 @@ Component* Band::find(const QString& componentName)
 Paginator::Paginator(ReportDefinition& report, const FormatSettings& format, DateTime printTime)
     : m_report(report), m_format(format), m_printTime(printTime)
 {
-    forEachBand(m_report, [this](Band& b) {
-        for (const Component& c : b.components)
-            if (c.kind == Component::Kind::Calc)
-                m_calcs.push_back(&c);
-    });
+}
+
+std::vector<const Band*> Paginator::reportBands()
+{
+    std::vector<const Band*> bands;
+    forEachBand(m_report, [&bands](Band& b) { bands.push_back(&b); });
+    return bands;
+}
+
+void Paginator::resetTotals(const std::vector<const Band*>& bands, int fromGroup)
+{
+    for (const Band* b : bands)
+        for (const Component& c : b->components)
+            if (c.kind == Component::Kind::Calc && c.resetGroup >= fromGroup)
+                m_totals[{b, c.name}] = 0;
+}
+
+void Paginator::accumulate(const std::vector<const Band*>& bands)
+{
+    for (const Band* b : bands)
+        for (const Component& c : b->components) {
+            if (c.kind != Component::Kind::Calc)
+                continue;
+            if (c.name.isEmpty())
+                throw std::logic_error("A report total needs a name");
+            double& total = m_totals[{b, c.name}];
+            if (c.calc == Component::CalcKind::Count) {
+                total += 1;
+            } else {
+                const Variant v = m_source->value(c.field);
+                if (!v.isEmptyOrNull())
+                    total += v.toDouble(m_format);
+            }
+        }
 }
 
 double Paginator::bottomLimit() const
 {
     const PageSetup& p = m_report.page;
-    const double footer = m_report.pageFooter.visible ? m_report.pageFooter.height : 0;
+    const double footer = m_report.pageFooter.visible ? bandHeight(m_report.pageFooter) : 0;
     return p.pageSize().height() - p.marginBottom - footer;
 }
 
 double Paginator::contentTop() const
 {
-    return m_report.page.marginTop + (m_report.pageHeader.visible ? m_report.pageHeader.height : 0);
+    return m_contentTop;
 }
 
 void Paginator::newPage()
@@ -76,6 +105,7 @@ void Paginator::newPage()
     m_pageOpen = true;
     m_y = m_report.page.marginTop;
     placeBand(m_report.pageHeader, true);
+    m_contentTop = m_y;   // under the header as it stretched on this page
     if (!kept.empty() || keptHeight > 0) {
         // The group starts again under the header of the new page.
         Page& now = m_model.pages.back();
@@ -122,7 +152,7 @@ void Paginator::closePage()
     if (footer.visible) {
         for (const Component& c : footer.components)
             if (c.visible)
-                put(c, m_report.page.marginLeft + c.rect.x(), m_y + c.rect.y());
+                put(footer, c, m_report.page.marginLeft + c.rect.x(), m_y + c.rect.y());
     }
     m_pageOpen = false;
 }
@@ -150,7 +180,7 @@ void Paginator::placeBand(Band& band, bool forceOnPage, double xOffset)
     const double top = m_y;
     for (const Component& c : band.components)
         if (c.visible && c.kind != Component::Kind::SubReport)
-            put(c, m_report.page.marginLeft + xOffset + c.rect.x(), top + c.rect.y());
+            put(band, c, m_report.page.marginLeft + xOffset + c.rect.x(), top + c.rect.y());
     m_y = top + height;
     for (const Component& c : band.components)
         if (c.visible && c.kind == Component::Kind::SubReport && c.subReport) {
@@ -178,6 +208,11 @@ void Paginator::placeSubReport(SubReport& sub, double x, double y)
 {
     DataPipeline* parent = m_source;
     m_source = sub.pipeline;
+    // Its own rows, also from a footer: not the master's last row.
+    const bool inFooter = m_inFooter;
+    m_inFooter = false;
+    const std::vector<const Band*> bands = {&sub.title, &sub.columnHeader, &sub.detail, &sub.summary};
+    resetTotals(bands, -1);
     m_y = y;
     placeBand(sub.title, false, x);
     const double rowHeight = sub.detail.height;
@@ -194,11 +229,14 @@ void Paginator::placeSubReport(SubReport& sub, double x, double y)
         const double rowTop = m_y;
         for (int col = 0; col < sub.columns && !sub.pipeline->eof(); ++col) {
             m_y = rowTop;
+            accumulate(bands);
             placeBand(sub.detail, true, x + col * sub.columnWidth);
             sub.pipeline->next();
         }
         m_y = rowTop + rowHeight;
     }
+    placeBand(sub.summary, false, x);
+    m_inFooter = inFooter;
     m_source = parent;
 }
 
@@ -211,14 +249,14 @@ QString Paginator::componentText(const Component& c) const
 
 Variant Paginator::fieldValue(const QString& field) const
 {
-    if (m_inFooter) {
+    if (m_inFooter && m_source == m_report.pipeline) {
         const auto it = m_lastRow.find(field.toUpper());
         return it == m_lastRow.end() ? Variant::null() : it->second;
     }
     return m_source->value(field);
 }
 
-void Paginator::put(const Component& c, double x, double y)
+void Paginator::put(const Band& band, const Component& c, double x, double y)
 {
     Primitive p;
     p.rect = QRectF(x, y, c.rect.width(), c.rect.height());
@@ -264,7 +302,7 @@ void Paginator::put(const Component& c, double x, double y)
     case Component::Kind::SubReport:
         return;   // placed by the band walk, which lays out its own bands
     case Component::Kind::Calc: {
-        const double total = m_totals[&c];
+        const double total = m_totals[{&band, c.name}];
         p.text = QString::fromStdString(c.displayFormat.isEmpty() ? floatToStr(total, m_format)
                                                                   : formatFloat(c.displayFormat.toStdString(), total,
                                                                                 m_format));
@@ -273,7 +311,7 @@ void Paginator::put(const Component& c, double x, double y)
     case Component::Kind::SystemValue:
         switch (c.system) {
         case Component::System::PageNumber:   // filled in at the end: the item may still move
-            m_deferred.push_back({m_model.pages.size() - 1, page.items.size(), &c});
+            m_deferred.push_back({m_model.pages.size() - 1, page.items.size(), c.system, c.text});
             break;
         case Component::System::PrintDateTime:
             p.text = QString::fromStdString(formatDateTime("dd/mm/yyyy hh:nn", m_printTime, m_format));
@@ -281,7 +319,7 @@ void Paginator::put(const Component& c, double x, double y)
         case Component::System::PageCount:
         case Component::System::PageNofM:
             // Known only when the last page of its numbering is laid out.
-            m_deferred.push_back({m_model.pages.size() - 1, page.items.size(), &c});
+            m_deferred.push_back({m_model.pages.size() - 1, page.items.size(), c.system, c.text});
             break;
         }
         break;
@@ -300,9 +338,7 @@ std::vector<QString> Paginator::groupValues() const
 void Paginator::startGroup(size_t level)
 {
     Group& g = m_report.groups[level];
-    for (const Component* c : m_calcs)
-        if (c->resetGroup >= static_cast<int>(level))
-            m_totals[c] = 0;
+    resetTotals(reportBands(), static_cast<int>(level));
     const bool pageHasContent = m_pageOpen && !m_model.pages.back().items.empty() && m_y > contentTop() + 1e-9;
     if ((g.newPage || g.resetPageNumber) && pageHasContent)
         newPage();
@@ -339,25 +375,12 @@ void Paginator::endGroup(size_t level)
         m_keep.reset();
 }
 
-void Paginator::accumulate()
-{
-    for (const Component* c : m_calcs) {
-        if (c->calc == Component::CalcKind::Count) {
-            m_totals[c] += 1;
-        } else {
-            const Variant v = m_report.pipeline->value(c->field);
-            if (!v.isEmptyOrNull())
-                m_totals[c] += v.toDouble(m_format);
-        }
-    }
-}
-
 void Paginator::snapshotRow()
 {
     m_lastRow.clear();
     auto keep = [this](const Band& b) {
         for (const Component& c : b.components)
-            if (c.kind == Component::Kind::DataText)
+            if (!c.field.isEmpty() && c.kind != Component::Kind::Calc)   // texts, memos, check boxes, images
                 m_lastRow[c.field.toUpper()] = m_report.pipeline->value(c.field);
     };
     for (const Group& g : m_report.groups)
@@ -372,8 +395,9 @@ PageModel Paginator::run(const Progress& progress)
     m_source = m_report.pipeline;
     m_sectionStarts = {0};
     m_pageNumber = 0;
-    for (const Component* c : m_calcs)
-        m_totals[c] = 0;
+    m_totals.clear();
+    const std::vector<const Band*> bands = reportBands();
+    resetTotals(bands, -1);
 
     DataPipeline& data = *m_report.pipeline;
     data.first();
@@ -393,7 +417,7 @@ PageModel Paginator::run(const Progress& progress)
                 endGroup(level);
         for (size_t level = changed; level < values.size(); ++level)
             startGroup(level);
-        accumulate();
+        accumulate(bands);
         placeBand(m_report.detail);
         snapshotRow();
         previous = values;
@@ -432,10 +456,10 @@ void Paginator::fillDeferred()
         Page& page = m_model.pages[d.page];
         const QString count = QString::number(sectionPages[d.page]);
         QString& text = page.items[d.item].text;
-        switch (d.component->system) {
+        switch (d.system) {
         case Component::System::PageNumber: text = QString::number(page.number); break;
         case Component::System::PageCount: text = count; break;
-        default: text = d.component->text.arg(page.number).arg(count); break;
+        default: text = d.pattern.arg(page.number).arg(count); break;
         }
     }
 }

@@ -34,10 +34,15 @@ public:
     PageModel run(const Progress& progress = {});
 
 private:
+    // A page number or count to fill in at the end: what to write, not a
+    // pointer into a band a callback may have changed since.
     struct Deferred {
         size_t page, item;
-        const Component* component;
+        Component::System system;
+        QString pattern;
     };
+    // A total is known by its band and its name: callbacks may change a band's components.
+    using TotalKey = std::pair<const Band*, QString>;
     // Where a group that keeps together began on its page: if the page runs
     // out before the group ends, what it laid out moves to the next page.
     struct KeepMark {
@@ -59,11 +64,14 @@ private:
     // The band's height for the current row: stretching memos make it taller.
     double bandHeight(const Band& band) const;
     QString componentText(const Component& c) const;
-    void put(const Component& c, double x, double y);
+    void put(const Band& band, const Component& c, double x, double y);
     Variant fieldValue(const QString& field) const;
     void startGroup(size_t level);
     void endGroup(size_t level);
-    void accumulate();
+    // Adds the current row of the source to the totals of these bands.
+    void accumulate(const std::vector<const Band*>& bands);
+    void resetTotals(const std::vector<const Band*>& bands, int fromGroup);
+    std::vector<const Band*> reportBands();
     void snapshotRow();
     std::vector<QString> groupValues() const;
     void fillDeferred();
@@ -79,9 +87,9 @@ private:
     std::vector<size_t> m_sectionStarts;   // absolute page indexes where numbering restarts
     std::vector<Deferred> m_deferred;
     std::optional<KeepMark> m_keep;
-    std::map<const Component*, double> m_totals;
+    std::map<TotalKey, double> m_totals;
     std::map<QString, Variant> m_lastRow;
-    std::vector<const Component*> m_calcs;
+    double m_contentTop = 0;               // where the rows start on the current page, under its header
     DataPipeline* m_source = nullptr;      // the rows fields are read from now
 };
 

@@ -47,6 +47,7 @@ struct Component {
     System system = System::PageNumber;
     CalcKind calc = CalcKind::Sum;
     int resetGroup = -1;          // Calc: the group level whose header resets it; -1 the whole report
+                                  // (a total is known by its band and its name, which it must have)
     bool stretch = false;         // Memo, DataMemo: grows, and its band with it, to hold the whole text
     QImage image;                 // Image without a field
     std::shared_ptr<SubReport> subReport;   // SubReport: starts at rect.y() below the band's top
@@ -78,8 +79,9 @@ struct Group {
 
 // Rows of their own pipeline printed inside a band: a title once, then the
 // items in `columns` columns filled left to right, row by row, each column
-// headed by the column-head band (again after a page break). Every grid row is
-// one detail height, so columns never drift apart.
+// headed by the column-head band (again after a page break), then a summary.
+// Every grid row is one detail height, so columns never drift apart. Totals in
+// its bands count its own rows, from zero at each printing.
 struct SubReport {
     DataPipeline* pipeline = nullptr;
     int columns = 1;
@@ -87,6 +89,7 @@ struct SubReport {
     Band title;
     Band columnHeader;
     Band detail;
+    Band summary;
 };
 
 struct PageSetup {

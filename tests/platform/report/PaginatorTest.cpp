@@ -324,3 +324,131 @@ TEST(Paginator, SubReportFillsColumnsLeftToRightWithoutDrift)
     ASSERT_NE(secondBox, nullptr);
     EXPECT_GE(secondBox->rect.y(), top + 3 * 4 - 1e-9);
 }
+
+namespace {
+
+// Seven boxes of another pipeline, in three columns, with a running count per box and a total under them.
+std::shared_ptr<SubReport> boxList(test::TablePipeline& boxData)
+{
+    auto sub = std::make_shared<SubReport>();
+    sub->pipeline = &boxData;
+    sub->columns = 3;
+    sub->columnWidth = 40;
+    sub->detail.height = 4;
+    sub->detail.components = {text("num", 0, 0, 20, "NUM"),
+                              calc("ordem", "NUM", -1, Component::CalcKind::Count, "#,0;-#,0")};
+    sub->detail.components.back().rect = QRectF(20, 0, 15, 4);
+    sub->summary.height = 4;
+    sub->summary.components = {text("Caixas:", 0, 0, 20), calc("caixas", "NUM", -1, Component::CalcKind::Count, "0")};
+    sub->summary.components.back().rect = QRectF(20, 0, 15, 4);
+    return sub;
+}
+
+std::vector<test::TablePipeline::Row> boxRows()
+{
+    std::vector<test::TablePipeline::Row> boxes;
+    for (int i = 1; i <= 7; ++i)
+        boxes.push_back({{"NUM", Variant::integer(900 + i)}});
+    return boxes;
+}
+
+Component holding(std::shared_ptr<SubReport> sub, double y)
+{
+    Component holder;
+    holder.kind = Component::Kind::SubReport;
+    holder.name = "lista";
+    holder.rect = QRectF(20, y, 120, 0);
+    holder.subReport = std::move(sub);
+    return holder;
+}
+
+} // namespace
+
+TEST(Paginator, TotalsOfASubReportCountItsOwnRows)
+{
+    Fixture f(1);
+    test::TablePipeline boxData(boxRows());
+    f.report.detail.components.push_back(holding(boxList(boxData), 5));
+    const PageModel m = f.run();
+    const Page& page = m.pages[0];
+    // A running count beside each box, and seven under the list, for each outer row.
+    const Primitive* seventh = find(page, "907");
+    ASSERT_NE(seventh, nullptr);
+    int sevens = 0;
+    for (const Primitive& p : page.items)
+        sevens += p.text == "7" ? 1 : 0;
+    EXPECT_EQ(sevens, 4);   // the 7th box's count and the list's total, twice
+    EXPECT_TRUE(has(page, "3"));
+}
+
+TEST(Paginator, ASubReportInAFooterReadsItsOwnRows)
+{
+    Fixture f(1);
+    test::TablePipeline boxData(boxRows());
+    f.report.groups[0].footer.components.push_back(holding(boxList(boxData), 6));
+    const PageModel m = f.run();
+    for (int i = 1; i <= 7; ++i)
+        EXPECT_TRUE(has(m.pages[0], QString::number(900 + i))) << i;
+}
+
+TEST(Paginator, FootersShowMemoCheckBoxAndImageFieldsOfTheLastRow)
+{
+    Fixture f(2);
+    for (auto& r : f.data.rows())
+        r["BLOQUEADO"] = Variant::boolean(true);
+    Component memo = make::dataText("linha_memo", {0, 0, 60, 4}, "LINHA");
+    memo.kind = Component::Kind::DataMemo;
+    Component check = make::dataText("bloqueado", {70, 0, 4, 4}, "BLOQUEADO");
+    check.kind = Component::Kind::CheckBox;
+    f.report.summary.components.push_back(memo);
+    f.report.summary.components.push_back(check);
+    const PageModel m = f.run();
+    const Page& page = m.pages.back();
+    const Primitive* shown = nullptr;
+    const Primitive* box = nullptr;
+    for (const Primitive& p : page.items) {
+        if (p.kind == Primitive::Kind::Text && p.text == "MIÚDOS" && (p.alignment & Qt::TextWordWrap))
+            shown = &p;
+        if (p.kind == Primitive::Kind::CheckBox)
+            box = &p;
+    }
+    EXPECT_NE(shown, nullptr);
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->checked);
+}
+
+TEST(Paginator, AGroupStartingUnderAStretchedHeaderIsNotMovedOff)
+{
+    Fixture f(60);   // each line longer than a page
+    Component filters;
+    filters.kind = Component::Kind::Memo;
+    filters.name = "filtros";
+    filters.stretch = true;
+    filters.rect = QRectF(0, 10, 190, 4);
+    filters.text = "SIF: 1234, 2468\nEspécie: PRD, TRF\nMix: <Todos>\nLotes: 501, 502, 503";
+    f.report.pageHeader.components.push_back(filters);
+    f.report.groups[0].keepTogether = true;
+    const PageModel m = f.run();
+    // The first line starts on page 1, under the header, and breaks normally: no page holds only the header.
+    EXPECT_TRUE(has(m.pages[0], "BOVINOS"));
+    for (const Page& p : m.pages)
+        EXPECT_TRUE(has(p, "1") || has(p, "Total geral") || has(p, "Total da linha")) << p.absoluteNumber;
+}
+
+TEST(Paginator, CallbacksMayChangeABandsComponents)
+{
+    Fixture f(30);
+    int row = 0;
+    // Every row adds a component to the detail band, which holds a running count.
+    f.report.detail.components.push_back(calc("linha_n", "CAIXA", -1, Component::CalcKind::Count, "0"));
+    f.report.detail.beforePrint = [&row](Band& b) {
+        b.components.push_back(make::label("marca" + QString::number(++row), {150, 0, 10, 4}, "*"));
+    };
+    const PageModel m = f.run();
+    bool sixty = false;
+    for (const Page& p : m.pages)
+        sixty = sixty || has(p, "60");
+    EXPECT_TRUE(sixty);   // the count of the last of the 60 rows
+    const Page& last = m.pages.back();
+    EXPECT_TRUE(has(last, "60.960,000"));   // 2 × (30 × 1 000,5 + 1 + 2 + … + 30)
+}
