@@ -100,12 +100,22 @@ struct TemplateCase {
     bool allOff = false;               // every block off on a summary: the plain statement, which has rows
 };
 
-// Each template with every block off, with every filter block on, and with
-// each block on alone (of the ordering blocks only the plain code ordering).
-inline std::vector<TemplateCase> templateCases()
+// The stock report's queries by name: one test each, so they run side by side.
+inline std::vector<std::string> templateNames()
+{
+    std::vector<std::string> names;
+    for (const StockQuery& q : StockQueries::handlers())
+        names.push_back(q.name);
+    return names;
+}
+
+// A template with every block off, with every filter block on, and with each
+// block on alone (of the ordering blocks only the plain code ordering).
+inline std::vector<TemplateCase> templateCases(const std::string& name)
 {
     std::vector<TemplateCase> cases;
-    for (const StockQuery& q : StockQueries::handlers()) {
+    {
+        const StockQuery& q = StockQueries::find(name);
         const std::string text = StockQueries::templateText(q);
         const std::vector<std::string> blocks = blocksOf(text);
         std::vector<std::string> allOn;

@@ -90,9 +90,14 @@ TEST_F(CorpusTest, EveryShortStatementRuns)
     }
 }
 
-TEST_F(CorpusTest, TemplatesRunWithEveryBlockOffAndEachOn)
+class CorpusTemplateTest : public CorpusTest, public ::testing::WithParamInterface<std::string> {};
+
+INSTANTIATE_TEST_SUITE_P(StockQueries, CorpusTemplateTest, ::testing::ValuesIn(test::templateNames()),
+                         [](const auto& info) { return info.param; });
+
+TEST_P(CorpusTemplateTest, RunsWithEveryBlockOffAndEachOn)
 {
-    for (const test::TemplateCase& c : test::templateCases()) {
+    for (const test::TemplateCase& c : test::templateCases(GetParam())) {
         SCOPED_TRACE(c.label);
         const std::string& text = c.text;
         Query q(&database);

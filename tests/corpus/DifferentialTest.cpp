@@ -142,9 +142,14 @@ TEST_F(DifferentialTest, ShortStatementsGiveTheSameRows)
     }
 }
 
-TEST_F(DifferentialTest, TemplatesGiveTheSameRowsWithEveryBlockChoice)
+class DifferentialTemplateTest : public DifferentialTest, public ::testing::WithParamInterface<std::string> {};
+
+INSTANTIATE_TEST_SUITE_P(StockQueries, DifferentialTemplateTest, ::testing::ValuesIn(test::templateNames()),
+                         [](const auto& info) { return info.param; });
+
+TEST_P(DifferentialTemplateTest, GivesTheSameRowsWithEveryBlockChoice)
 {
-    for (const test::TemplateCase& c : test::templateCases()) {
+    for (const test::TemplateCase& c : test::templateCases(GetParam())) {
         SCOPED_TRACE(c.label);
         const std::string& text = c.text;
         // As sorted rows: an ordering block need not order the ties alike on both servers.
