@@ -51,7 +51,7 @@ void Paginator::resetTotals(const std::vector<const Band*>& bands, int fromGroup
     for (const Band* b : bands)
         for (const Component& c : b->components)
             if (c.kind == Component::Kind::Calc && c.resetGroup >= fromGroup)
-                m_totals[{b, c.name}] = 0;
+                m_totals[{b, c.name}] = Total{};
 }
 
 void Paginator::accumulate(const std::vector<const Band*>& bands)
@@ -62,13 +62,15 @@ void Paginator::accumulate(const std::vector<const Band*>& bands)
                 continue;
             if (c.name.isEmpty())
                 throw std::logic_error("A report total needs a name");
-            double& total = m_totals[{b, c.name}];
+            Total& total = m_totals[{b, c.name}];
             if (c.calc == Component::CalcKind::Count) {
-                total += 1;
+                total.count += 1;
             } else {
                 const Variant v = m_source->value(c.field);
-                if (!v.isEmptyOrNull())
-                    total += v.toDouble(m_format);
+                if (!v.isEmptyOrNull()) {
+                    total.sum += v.toDouble(m_format);
+                    total.count += 1;
+                }
             }
         }
 }
@@ -106,7 +108,10 @@ void Paginator::newPage()
     m_y = m_report.page.marginTop;
     placeBand(m_report.pageHeader, true);
     m_contentTop = m_y;   // under the header as it stretched on this page
-    if (!kept.empty() || keptHeight > 0) {
+    const bool moving = !kept.empty() || keptHeight > 0;
+    // A group moving whole brings its own header; the groups around it say they go on.
+    reprintHeaders(moving && m_keep ? m_keep->level : m_groupOpen.size());
+    if (moving) {
         // The group starts again under the header of the new page.
         Page& now = m_model.pages.back();
         const size_t base = now.items.size();
@@ -302,7 +307,10 @@ void Paginator::put(const Band& band, const Component& c, double x, double y)
     case Component::Kind::SubReport:
         return;   // placed by the band walk, which lays out its own bands
     case Component::Kind::Calc: {
-        const double total = m_totals[{&band, c.name}];
+        const Total& t = m_totals[{&band, c.name}];
+        const double total = c.calc == Component::CalcKind::Count ? static_cast<double>(t.count)
+            : c.calc == Component::CalcKind::Average              ? (t.count ? t.sum / static_cast<double>(t.count) : 0)
+                                                                   : t.sum;
         p.text = QString::fromStdString(c.displayFormat.isEmpty() ? floatToStr(total, m_format)
                                                                   : formatFloat(c.displayFormat.toStdString(), total,
                                                                                 m_format));
@@ -335,6 +343,21 @@ std::vector<QString> Paginator::groupValues() const
     return values;
 }
 
+void Paginator::reprintHeaders(size_t levels)
+{
+    for (size_t level = 0; level < levels && level < m_groupOpen.size(); ++level) {
+        Group& g = m_report.groups[level];
+        if (!m_groupOpen[level] || !g.reprintHeader)
+            continue;
+        if (Component* continued = g.header.find(g.continuedName); continued && !g.continuedName.isEmpty())
+            continued->visible = true;
+        placeBand(g.header, true);
+        // Looked up again: the header's callback may have changed its components.
+        if (Component* continued = g.header.find(g.continuedName); continued && !g.continuedName.isEmpty())
+            continued->visible = false;
+    }
+}
+
 void Paginator::startGroup(size_t level)
 {
     Group& g = m_report.groups[level];
@@ -360,6 +383,7 @@ void Paginator::startGroup(size_t level)
         m_keep = KeepMark{level, m_model.pages.size() - 1, m_model.pages.back().items.size(), m_y,
                           m_model.outline.size()};
     placeBand(g.header);
+    m_groupOpen[level] = true;
     const QString outline = g.outlineField.isEmpty() ? g.field : g.outlineField;
     m_model.outline.push_back({static_cast<int>(level),
                                QString::fromStdString(m_report.pipeline->value(outline).toString(m_format)),
@@ -368,6 +392,7 @@ void Paginator::startGroup(size_t level)
 
 void Paginator::endGroup(size_t level)
 {
+    m_groupOpen[level] = false;
     m_inFooter = true;
     placeBand(m_report.groups[level].footer);
     m_inFooter = false;
@@ -383,8 +408,10 @@ void Paginator::snapshotRow()
             if (!c.field.isEmpty() && c.kind != Component::Kind::Calc)   // texts, memos, check boxes, images
                 m_lastRow[c.field.toUpper()] = m_report.pipeline->value(c.field);
     };
-    for (const Group& g : m_report.groups)
+    for (const Group& g : m_report.groups) {
+        keep(g.header);   // reprinted over a page break inside the footers
         keep(g.footer);
+    }
     keep(m_report.summary);
 }
 
@@ -396,6 +423,10 @@ PageModel Paginator::run(const Progress& progress)
     m_sectionStarts = {0};
     m_pageNumber = 0;
     m_totals.clear();
+    m_groupOpen.assign(m_report.groups.size(), false);
+    for (Group& g : m_report.groups)
+        if (Component* continued = g.continuedName.isEmpty() ? nullptr : g.header.find(g.continuedName))
+            continued->visible = false;   // only on reprints
     const std::vector<const Band*> bands = reportBands();
     resetTotals(bands, -1);
 

@@ -67,6 +67,8 @@ private:
     void put(const Band& band, const Component& c, double x, double y);
     Variant fieldValue(const QString& field) const;
     void startGroup(size_t level);
+    // Prints again, under the page header, the headers of the open groups that ask for it.
+    void reprintHeaders(size_t levels);
     void endGroup(size_t level);
     // Adds the current row of the source to the totals of these bands.
     void accumulate(const std::vector<const Band*>& bands);
@@ -87,7 +89,12 @@ private:
     std::vector<size_t> m_sectionStarts;   // absolute page indexes where numbering restarts
     std::vector<Deferred> m_deferred;
     std::optional<KeepMark> m_keep;
-    std::map<TotalKey, double> m_totals;
+    struct Total {
+        double sum = 0;
+        long long count = 0;   // rows with a value (all rows for a count)
+    };
+    std::map<TotalKey, Total> m_totals;
+    std::vector<bool> m_groupOpen;         // levels whose header is out and whose footer is not yet
     std::map<QString, Variant> m_lastRow;
     double m_contentTop = 0;               // where the rows start on the current page, under its header
     DataPipeline* m_source = nullptr;      // the rows fields are read from now

@@ -30,7 +30,7 @@ struct Component {
         SubReport,    // rows of another pipeline in columns, below the band's other components
     };
     enum class System { PageNumber, PageCount, PageNofM, PrintDateTime };
-    enum class CalcKind { Sum, Count };
+    enum class CalcKind { Sum, Count, Average };   // Average: the sum over the count of rows with a value
 
     Kind kind = Kind::Label;
     QString name;
@@ -74,6 +74,8 @@ struct Group {
     bool newPage = false;          // each new value starts a page
     bool keepTogether = false;     // move the whole group to a new page when it does not fit
     bool resetPageNumber = false;  // page numbers restart at each new value
+    bool reprintHeader = false;    // a page break inside the group prints its header again
+    QString continuedName;         // a header component shown only on those reprints ("continuação")
     QString outlineField;          // the text of the group's outline node (default: field)
 };
 

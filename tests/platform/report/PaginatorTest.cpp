@@ -452,3 +452,36 @@ TEST(Paginator, CallbacksMayChangeABandsComponents)
     const Page& last = m.pages.back();
     EXPECT_TRUE(has(last, "60.960,000"));   // 2 × (30 × 1 000,5 + 1 + 2 + … + 30)
 }
+
+TEST(Paginator, AGroupRunningOntoANewPageReprintsItsHeaderMarkedContinued)
+{
+    Fixture f(60);
+    Group& g = f.report.groups[0];
+    g.reprintHeader = true;
+    g.continuedName = "continua";
+    g.header.components.push_back(make::label("continua", {70, 0, 40, 4}, "(continuação)"));
+    const PageModel m = f.run();
+    ASSERT_GE(m.pages.size(), 3u);
+    EXPECT_TRUE(has(m.pages[0], "BOVINOS"));
+    EXPECT_FALSE(has(m.pages[0], "(continuação)"));
+    EXPECT_TRUE(has(m.pages[1], "BOVINOS"));
+    EXPECT_TRUE(has(m.pages[1], "(continuação)"));
+    // The reprinted header sits right under the page header, above the page's first box.
+    const Primitive* header = find(m.pages[1], "(continuação)");
+    for (const Primitive& p : m.pages[1].items)
+        if (p.rect.x() < 30 && p.text == "31")
+            EXPECT_GT(p.rect.y(), header->rect.y());
+}
+
+TEST(Paginator, AverageTotals)
+{
+    Fixture f(30);
+    f.report.groups[0].footer.components.push_back(
+        calc("media_linha", "PESO", 0, Component::CalcKind::Average, "#,0.000;-#,0.000"));
+    const PageModel m = f.run();
+    int averages = 0;
+    for (const Page& p : m.pages)
+        for (const Primitive& item : p.items)
+            averages += item.text == "1.016,000" ? 1 : 0;   // (1 001,5 + … + 1 030,5) / 30
+    EXPECT_EQ(averages, 2);   // one per line
+}
