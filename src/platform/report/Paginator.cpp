@@ -165,11 +165,16 @@ void Paginator::closePage()
 double Paginator::bandHeight(const Band& band) const
 {
     double height = band.height;
-    for (const Component& c : band.components)
-        if (c.visible && c.stretch && (c.kind == Component::Kind::Memo || c.kind == Component::Kind::DataMemo))
+    for (const Component& c : band.components) {
+        if (!c.visible)
+            continue;
+        if (c.stretch && (c.kind == Component::Kind::Memo || c.kind == Component::Kind::DataMemo))
             height = std::max(height, c.rect.y()
                                           + std::max(c.rect.height(), TextMeasurer::wrappedHeight(
                                                                           componentText(c), c.font, c.rect.width())));
+        else if (!c.below.isEmpty())
+            height = std::max(height, c.rect.bottom() + growthOf(band, c.below));
+    }
     return height;
 }
 
@@ -185,7 +190,7 @@ void Paginator::placeBand(Band& band, bool forceOnPage, double xOffset)
     const double top = m_y;
     for (const Component& c : band.components)
         if (c.visible && c.kind != Component::Kind::SubReport)
-            put(band, c, m_report.page.marginLeft + xOffset + c.rect.x(), top + c.rect.y());
+            put(band, c, m_report.page.marginLeft + xOffset + c.rect.x(), top + c.rect.y() + growthOf(band, c.below));
     m_y = top + height;
     for (const Component& c : band.components)
         if (c.visible && c.kind == Component::Kind::SubReport && c.subReport) {
@@ -243,6 +248,16 @@ void Paginator::placeSubReport(SubReport& sub, double x, double y)
     placeBand(sub.summary, false, x);
     m_inFooter = inFooter;
     m_source = parent;
+}
+
+double Paginator::growthOf(const Band& band, const QString& memo) const
+{
+    if (memo.isEmpty())
+        return 0;
+    for (const Component& c : band.components)
+        if (c.name == memo && c.visible && c.stretch)
+            return std::max(0.0, TextMeasurer::wrappedHeight(componentText(c), c.font, c.rect.width()) - c.rect.height());
+    return 0;
 }
 
 QString Paginator::componentText(const Component& c) const

@@ -63,6 +63,8 @@ private:
     void placeColumnHeaders(SubReport& sub, double x);
     // The band's height for the current row: stretching memos make it taller.
     double bandHeight(const Band& band) const;
+    // How much taller than designed a stretching memo of the band is for the current row.
+    double growthOf(const Band& band, const QString& memo) const;
     QString componentText(const Component& c) const;
     void put(const Band& band, const Component& c, double x, double y);
     Variant fieldValue(const QString& field) const;

@@ -49,6 +49,7 @@ struct Component {
     int resetGroup = -1;          // Calc: the group level whose header resets it; -1 the whole report
                                   // (a total is known by its band and its name, which it must have)
     bool stretch = false;         // Memo, DataMemo: grows, and its band with it, to hold the whole text
+    QString below;                // the stretching memo of the band this component moves down with
     QImage image;                 // Image without a field
     std::shared_ptr<SubReport> subReport;   // SubReport: starts at rect.y() below the band's top
 };

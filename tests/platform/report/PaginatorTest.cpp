@@ -485,3 +485,24 @@ TEST(Paginator, AverageTotals)
             averages += item.text == "1.016,000" ? 1 : 0;   // (1 001,5 + … + 1 030,5) / 30
     EXPECT_EQ(averages, 2);   // one per line
 }
+
+TEST(Paginator, ComponentsBelowAStretchedMemoMoveDownWithIt)
+{
+    Fixture f(1);
+    Component memo;
+    memo.kind = Component::Kind::Memo;
+    memo.name = "sif";
+    memo.stretch = true;
+    memo.rect = QRectF(0, 10, 40, 4);
+    memo.text = "1234, 2468, 3690, 1111, 2222, 3333, 4444, 5555, 6666, 7777";
+    Component after = make::label("Espécie", {0, 15, 40, 4}, "Espécie:");
+    after.below = "sif";
+    f.report.pageHeader.components.push_back(memo);
+    f.report.pageHeader.components.push_back(after);
+    const PageModel m = f.run();
+    const double grown = TextMeasurer::wrappedHeight(memo.text, memo.font, 40) - 4;
+    ASSERT_GT(grown, 0);
+    EXPECT_NEAR(find(m.pages[0], "Espécie:")->rect.y(), 10 + 15 + grown, 1e-9);
+    // The header band grows to hold it, so the rows start below it.
+    EXPECT_GE(find(m.pages[0], "BOVINOS")->rect.y(), 10 + 15 + grown + 4 - 1e-9);
+}
