@@ -68,7 +68,7 @@ void buildRelatorio(report::ReportDefinition& r, report::DataPipeline& pipeline,
         label("ppTituloDescricao", {127, 21, width - 127, 4.5}, QStringLiteral("Descrição"), title),
         line("ppLineTitulos", {0, 26.5, width, 0.3}),
     };
-    r.pageHeader.beforePrint = [beforePrint](report::Band&) { beforePrint(); };
+    r.pageHeader.beforePrint = [beforePrint](report::Band&, const report::PrintContext&) { beforePrint(); };
 
     r.detail.name = QStringLiteral("Detail");
     r.detail.height = 4.5;

@@ -153,7 +153,7 @@ void Paginator::closePage()
     Band& footer = m_report.pageFooter;
     m_y = bottomLimit();
     if (footer.beforePrint)
-        footer.beforePrint(footer);
+        footer.beforePrint(footer, contextOf(footer));
     if (footer.visible) {
         for (const Component& c : footer.components)
             if (c.visible)
@@ -181,7 +181,7 @@ double Paginator::bandHeight(const Band& band) const
 void Paginator::placeBand(Band& band, bool forceOnPage, double xOffset)
 {
     if (band.beforePrint)
-        band.beforePrint(band);
+        band.beforePrint(band, contextOf(band));
     if (!band.visible)
         return;
     const double height = bandHeight(band);
@@ -248,6 +248,21 @@ void Paginator::placeSubReport(SubReport& sub, double x, double y)
     placeBand(sub.summary, false, x);
     m_inFooter = inFooter;
     m_source = parent;
+}
+
+PrintContext Paginator::contextOf(const Band& band) const
+{
+    PrintContext context;
+    if (!m_model.pages.empty()) {
+        context.page = m_model.pages.back().number;
+        context.absolutePage = m_model.pages.back().absoluteNumber;
+    }
+    for (size_t level = 0; level < m_report.groups.size(); ++level)
+        if (&m_report.groups[level].header == &band || &m_report.groups[level].footer == &band)
+            context.groupLevel = static_cast<int>(level);
+    context.row = m_source;
+    context.report = m_report.pipeline;
+    return context;
 }
 
 double Paginator::growthOf(const Band& band, const QString& memo) const

@@ -63,6 +63,7 @@ private:
     void placeColumnHeaders(SubReport& sub, double x);
     // The band's height for the current row: stretching memos make it taller.
     double bandHeight(const Band& band) const;
+    PrintContext contextOf(const Band& band) const;
     // How much taller than designed a stretching memo of the band is for the current row.
     double growthOf(const Band& band, const QString& memo) const;
     QString componentText(const Component& c) const;

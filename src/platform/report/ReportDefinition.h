@@ -54,6 +54,17 @@ struct Component {
     std::shared_ptr<SubReport> subReport;   // SubReport: starts at rect.y() below the band's top
 };
 
+// Where a band is about to print: the page (its number within its numbering
+// and from the start), the group level the band belongs to (-1 for the others),
+// the pipeline whose current row it prints and the report's own pipeline.
+struct PrintContext {
+    int page = 0;
+    int absolutePage = 0;
+    int groupLevel = -1;
+    const DataPipeline* row = nullptr;
+    const DataPipeline* report = nullptr;
+};
+
 // A horizontal strip of the report printed as a whole.
 struct Band {
     QString name;
@@ -62,7 +73,7 @@ struct Band {
     std::vector<Component> components;
     // Runs right before the band is laid out for the current row; it may set
     // captions, visibility, positions, and reopen detail queries.
-    std::function<void(Band&)> beforePrint;
+    std::function<void(Band&, const PrintContext&)> beforePrint;
 
     Component* find(const QString& componentName);
 };

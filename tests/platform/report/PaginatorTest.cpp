@@ -163,13 +163,18 @@ TEST(Paginator, BeforePrintSetsCaptionsAndVisibility)
 {
     Fixture f(2);
     int calls = 0;
-    f.report.detail.beforePrint = [&](Band& band) {
+    f.report.detail.beforePrint = [&](Band& band, const PrintContext& context) {
         ++calls;
-        band.find("peso")->visible = f.data.value("CAIXA").toInt64() != 2;
+        EXPECT_EQ(context.page, 1);
+        EXPECT_EQ(context.groupLevel, -1);
+        band.find("peso")->visible = context.row->value("CAIXA").toInt64() != 2;   // the row it prints
     };
-    f.report.summary.beforePrint = [](Band& band) { band.find("Total geral")->text = "Soma"; };
+    int footerLevel = -2;
+    f.report.groups[0].footer.beforePrint = [&](Band&, const PrintContext& context) { footerLevel = context.groupLevel; };
+    f.report.summary.beforePrint = [](Band& band, const PrintContext&) { band.find("Total geral")->text = "Soma"; };
     const PageModel m = f.run();
     EXPECT_EQ(calls, 4);
+    EXPECT_EQ(footerLevel, 0);
     EXPECT_FALSE(has(m.pages[0], QStringLiteral("1.002,500")));
     EXPECT_TRUE(has(m.pages[0], QStringLiteral("Soma")));
 }
@@ -441,7 +446,7 @@ TEST(Paginator, CallbacksMayChangeABandsComponents)
     int row = 0;
     // Every row adds a component to the detail band, which holds a running count.
     f.report.detail.components.push_back(calc("linha_n", "CAIXA", -1, Component::CalcKind::Count, "0"));
-    f.report.detail.beforePrint = [&row](Band& b) {
+    f.report.detail.beforePrint = [&row](Band& b, const PrintContext&) {
         b.components.push_back(make::label("marca" + QString::number(++row), {150, 0, 10, 4}, "*"));
     };
     const PageModel m = f.run();
