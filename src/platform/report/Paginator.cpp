@@ -58,7 +58,7 @@ void Paginator::accumulate(const std::vector<const Band*>& bands)
 {
     for (const Band* b : bands)
         for (const Component& c : b->components) {
-            if (c.kind != Component::Kind::Calc)
+            if (c.kind != Component::Kind::Calc || c.calc == Component::CalcKind::Expression)
                 continue;
             if (c.name.isEmpty())
                 throw std::logic_error("A report total needs a name");
@@ -250,6 +250,34 @@ void Paginator::placeSubReport(SubReport& sub, double x, double y)
     m_source = parent;
 }
 
+double Paginator::totalValue(const Band& band, const Component& c)
+{
+    if (c.calc == Component::CalcKind::Expression) {
+        if (!c.expression)
+            return 0;
+        return c.expression([this, &band](const QString& name) {
+            const Component* other = nullptr;
+            for (const Component& o : band.components)
+                if (o.name == name && o.kind == Component::Kind::Calc && o.calc != Component::CalcKind::Expression)
+                    other = &o;
+            if (!other)
+                throw std::logic_error("No total " + name.toStdString() + " in the band");
+            return totalValue(band, *other);
+        });
+    }
+    const Total& t = m_totals[{&band, c.name}];
+    switch (c.calc) {
+    case Component::CalcKind::Count:
+        return static_cast<double>(t.count);
+    case Component::CalcKind::Average:
+        return t.count ? t.sum / static_cast<double>(t.count) : 0;
+    case Component::CalcKind::Sum:
+    case Component::CalcKind::Expression:
+        break;
+    }
+    return t.sum;
+}
+
 PrintContext Paginator::contextOf(const Band& band) const
 {
     PrintContext context;
@@ -337,10 +365,7 @@ void Paginator::put(const Band& band, const Component& c, double x, double y)
     case Component::Kind::SubReport:
         return;   // placed by the band walk, which lays out its own bands
     case Component::Kind::Calc: {
-        const Total& t = m_totals[{&band, c.name}];
-        const double total = c.calc == Component::CalcKind::Count ? static_cast<double>(t.count)
-            : c.calc == Component::CalcKind::Average              ? (t.count ? t.sum / static_cast<double>(t.count) : 0)
-                                                                   : t.sum;
+        const double total = totalValue(band, c);
         p.text = QString::fromStdString(c.displayFormat.isEmpty() ? floatToStr(total, m_format)
                                                                   : formatFloat(c.displayFormat.toStdString(), total,
                                                                                 m_format));

@@ -64,6 +64,8 @@ private:
     // The band's height for the current row: stretching memos make it taller.
     double bandHeight(const Band& band) const;
     PrintContext contextOf(const Band& band) const;
+    // The value a total of the band prints now.
+    double totalValue(const Band& band, const Component& c);
     // How much taller than designed a stretching memo of the band is for the current row.
     double growthOf(const Band& band, const QString& memo) const;
     QString componentText(const Component& c) const;

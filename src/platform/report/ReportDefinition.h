@@ -30,7 +30,10 @@ struct Component {
         SubReport,    // rows of another pipeline in columns, below the band's other components
     };
     enum class System { PageNumber, PageCount, PageNofM, PrintDateTime };
-    enum class CalcKind { Sum, Count, Average };   // Average: the sum over the count of rows with a value
+    // Average: the sum over the count of rows with a value; Expression: a value
+    // computed from the band's other totals (kilos ÷ boxes), by their names.
+    enum class CalcKind { Sum, Count, Average, Expression };
+    using TotalOf = std::function<double(const QString& totalName)>;
 
     Kind kind = Kind::Label;
     QString name;
@@ -50,6 +53,7 @@ struct Component {
                                   // (a total is known by its band and its name, which it must have)
     bool stretch = false;         // Memo, DataMemo: grows, and its band with it, to hold the whole text
     QString below;                // the stretching memo of the band this component moves down with
+    std::function<double(const TotalOf&)> expression;   // Calc of kind Expression
     QImage image;                 // Image without a field
     std::shared_ptr<SubReport> subReport;   // SubReport: starts at rect.y() below the band's top
 };

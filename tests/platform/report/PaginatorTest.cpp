@@ -511,3 +511,19 @@ TEST(Paginator, ComponentsBelowAStretchedMemoMoveDownWithIt)
     // The header band grows to hold it, so the rows start below it.
     EXPECT_GE(find(m.pages[0], "BOVINOS")->rect.y(), 10 + 15 + grown + 4 - 1e-9);
 }
+
+TEST(Paginator, ExpressionsOverTheBandsTotals)
+{
+    Fixture f(30);
+    Component media = calc("media", "", 0, Component::CalcKind::Expression, "#,0.000;-#,0.000");
+    media.expression = [](const Component::TotalOf& total) {
+        return total("caixas_linha") > 0 ? total("peso_linha") / total("caixas_linha") : 0;   // kilos ÷ boxes
+    };
+    f.report.groups[0].footer.components.push_back(media);
+    const PageModel m = f.run();
+    int shown = 0;
+    for (const Page& p : m.pages)
+        for (const Primitive& item : p.items)
+            shown += item.text == "1.016,000" ? 1 : 0;
+    EXPECT_EQ(shown, 2);
+}
