@@ -1,5 +1,6 @@
 #include <stdexcept>
 
+#include "dbhelpers/RoutineQuery.h"
 #include "dbhelpers/U_KERVA.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
@@ -8,16 +9,6 @@
 namespace est03 {
 
 namespace {
-
-// A query of one routine, bound to the session's database.
-class RoutineQuery : public db::Query {
-public:
-    explicit RoutineQuery(std::vector<std::string> lines)
-    {
-        setDatabaseName(kDataBase);
-        setSql(std::move(lines));
-    }
-};
 
 bool isPlainName(std::string_view s)
 {

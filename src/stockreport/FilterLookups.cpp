@@ -1,5 +1,6 @@
 #include "stockreport/FilterLookups.h"
 
+#include "dbhelpers/RoutineQuery.h"
 #include "dbhelpers/U_KERVA.h"
 #include "platform/db/Query.h"
 #include "platform/variant/Conversions.h"
@@ -7,16 +8,6 @@
 namespace est03 {
 
 namespace {
-
-// One statement on the session's database.
-class PanelQuery : public db::Query {
-public:
-    explicit PanelQuery(std::vector<std::string> lines)
-    {
-        setDatabaseName(kDataBase);
-        setSql(std::move(lines));
-    }
-};
 
 QString text(const Variant& v)
 {
@@ -57,7 +48,7 @@ QString FilterLookups::conservationDescription(int id)
 
 std::optional<QString> FilterLookups::productDescription(double code, const QString& line, double conservation)
 {
-    PanelQuery q({" Select p.descricao from kerva_ven.produto p , kerva_ven.linha l ",
+    RoutineQuery q({" Select p.descricao from kerva_ven.produto p , kerva_ven.linha l ",
                   "   where l.codigo_linha  = decode(:codigo_linha,0,codigo_linha,:codigo_linha) ",
                   "     and p.id_tipo_conservacao = decode(:id_tipo_conservacao,0,id_tipo_conservacao,:id_tipo_conservacao) ",
                   "     and p.codigo_produto  = :codigo_produto  and l.sequencial_linha = p.sequencial_linha "});
@@ -88,7 +79,7 @@ std::string FilterLookups::warehouseStatement(int company)
 
 std::optional<FilterLookups::Found> FilterLookups::warehouse(int company, const QString& code)
 {
-    PanelQuery q({" SELECT T.* FROM ( ", warehouseStatement(company), " ) T",
+    RoutineQuery q({" SELECT T.* FROM ( ", warehouseStatement(company), " ) T",
                   " WHERE \"Código\" = :codigo_almoxarifado "});
     q.paramByName("codigo_almoxarifado").setAsString(code.toStdString());
     q.open();
@@ -100,7 +91,7 @@ std::optional<FilterLookups::Found> FilterLookups::warehouse(int company, const 
 
 QString FilterLookups::defaultWarehouse(const QString& company)
 {
-    PanelQuery q({" SELECT p.almoxarifado_padrao ", "   FROM kerva_ven.parametros p ",
+    RoutineQuery q({" SELECT p.almoxarifado_padrao ", "   FROM kerva_ven.parametros p ",
                   "  WHERE p.codigo_empresa = :codigo_empresa "});
     if (company != QStringLiteral("0"))
         q.paramByName("codigo_empresa").setAsString(company.toStdString());
@@ -114,7 +105,7 @@ QString FilterLookups::defaultWarehouse(const QString& company)
 
 bool FilterLookups::chamberHasStructure(double chamber)
 {
-    PanelQuery q({"select id_camara", "  from kerva_mat.camara",
+    RoutineQuery q({"select id_camara", "  from kerva_mat.camara",
                   " where ((posicao_camara is not null and tamanho_camara is not null)or",
                   "        (posicao_rua    is not null and tamanho_rua    is not null)or",
                   "        (posicao_coluna is not null and tamanho_coluna is not null)or",
@@ -128,7 +119,7 @@ bool FilterLookups::chamberHasStructure(double chamber)
 
 std::optional<FilterLookups::Found> FilterLookups::address(int chamber, int warehouse, int address)
 {
-    PanelQuery q({"select e.busca", " ,    e.descricao", " ,    e.id_endereco_almoxarifado",
+    RoutineQuery q({"select e.busca", " ,    e.descricao", " ,    e.id_endereco_almoxarifado",
                   " from kerva_mat.camara c", "inner join  kerva_mat.endereco_almoxarifado e",
                   "        on c.id_camara = e.id_camara",
                   "where c.codigo_camara       = decode(nvl(:codigo_camara,0),0,c.codigo_camara,:codigo_camara)",
@@ -146,20 +137,11 @@ std::optional<FilterLookups::Found> FilterLookups::address(int chamber, int ware
 
 bool FilterLookups::showsSlaughterLots(double company)
 {
-    PanelQuery q({"select imprime_lote_abate_testeira", "  from kerva_pcp.parametros p",
+    RoutineQuery q({"select imprime_lote_abate_testeira", "  from kerva_pcp.parametros p",
                   " where p.codigo_empresa = :codigo_empresa"});
     q.paramByName("codigo_empresa").setAsFloat(company);
     q.open();
     return !q.eof() && q.field(0).asFloat() == 1;
-}
-
-double FilterLookups::lineSequence(const QString& code)
-{
-    const QString trimmed = code.trimmed();
-    if (trimmed.isEmpty() || trimmed == QStringLiteral("0"))
-        return 0;
-    const Variant v = BuscaValor("KERVA_VEN.LINHA", "SEQUENCIAL_LINHA", "CODIGO_LINHA", "", Variant::string(code.toStdString()));
-    return v.isEmptyOrNull() ? 0 : v.toDouble();
 }
 
 } // namespace est03

@@ -43,8 +43,6 @@ public:
     static std::optional<Found> address(int chamber, int warehouse, int address);
     // Whether the company prints slaughter lots on its labels (the lot panel).
     static bool showsSlaughterLots(double company);
-    // The SEQUENCIAL_LINHA of a product line code; 0 for "" or "0".
-    static double lineSequence(const QString& code);
 };
 
 } // namespace est03

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "dbhelpers/RoutineQuery.h"
 #include "dbhelpers/U_KERVA.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Guarded.h"
@@ -147,10 +148,8 @@ void ReportRun::inLists()
         return;
     f.vUtilizaFiltroMixProduto = 1;
     f.cabecalhoMixProduto = f.edtMixProduto + QStringLiteral(" - ") + f.txtMixProduto;
-    db::Query items;
-    items.setDatabaseName(kDataBase);
-    items.setSql({"SELECT SEQUENCIAL_PRODUTO ", "  FROM KERVA_VEN.PRODUTO_MIX_ITEM ",
-                  " WHERE ID_PRODUTO_MIX = DECODE(:ID_PRODUTO_MIX, 0, ID_PRODUTO_MIX, :ID_PRODUTO_MIX)"});
+    RoutineQuery items({"SELECT SEQUENCIAL_PRODUTO ", "  FROM KERVA_VEN.PRODUTO_MIX_ITEM ",
+                        " WHERE ID_PRODUTO_MIX = DECODE(:ID_PRODUTO_MIX, 0, ID_PRODUTO_MIX, :ID_PRODUTO_MIX)"});
     items.paramByName("ID_PRODUTO_MIX").setAsFloat(number(f.edtMixProduto));
     for (items.open(); !items.eof(); items.next())
         InsereClausulaIn(4, Variant::real(items.field(0).asFloat()));
@@ -162,13 +161,11 @@ void ReportRun::baseDateCheck()
     f.vUtilizaFiltroDataBase = 1;
     if (f.Edt_Almoxarifado.trimmed().isEmpty())
         f.Edt_Almoxarifado = QStringLiteral("0");
-    db::Query check;
-    check.setDatabaseName(kDataBase);
-    check.setSql({" select 1 existe    ", "  from kerva_pcp.lote_entrada l ", "      ,kerva_mat.almoxarifado a     ",
+    RoutineQuery check({" select 1 existe    ", "  from kerva_pcp.lote_entrada l ", "      ,kerva_mat.almoxarifado a     ",
                   " where nvl(l.expedido,0)+nvl(l.cancelado,0) > 0 ", "   and l.data_movimentacao_saida is null ",
                   "   and l.data_producao >= sysdate-100 ", "   and a.codigo_almoxarifado = l.codigo_almoxarifado ",
                   "   and a.codigo_almoxarifado = decode(:codigo_almoxarifado,0,a.codigo_almoxarifado,:codigo_almoxarifado) ",
-                  "   order by nvl(l.expedido,0)+nvl(l.cancelado,0), l.data_movimentacao_saida "});
+                        "   order by nvl(l.expedido,0)+nvl(l.cancelado,0), l.data_movimentacao_saida "});
     const auto warehouse = tryStrToFloat(f.Edt_Almoxarifado.toStdString(), FormatSettings::library());
     if (!warehouse)
         f.Edt_Almoxarifado = QStringLiteral("0");

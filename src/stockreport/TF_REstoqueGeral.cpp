@@ -361,12 +361,11 @@ void TF_REstoqueGeral::buildGroupingPanel(QWidget* body)
             where += " and e.codigo_almoxarifado = " + warehouse;
         if (chamber != "0")
             where += " and c.codigo_camara = " + chamber;
-        F_PesquisaGlobal5Report->parametrosPesquisa.Sql =
-            "select e.busca \"Código\", e.descricao \"Descrição\", e.ATIVO from kerva_mat.camara c, "
-            "kerva_mat.endereco_almoxarifado e where c.id_camara = e.id_camara" + where + " order by e.descricao";
-        const std::optional<QStringList> picked = F_PesquisaGlobal5Report->Open();
-        if (picked && !picked->isEmpty()) {
-            endereco->setText(picked->first());
+        const std::optional<QString> picked =
+            firstMarked("select e.busca \"Código\", e.descricao \"Descrição\", e.ATIVO from kerva_mat.camara c, "
+                        "kerva_mat.endereco_almoxarifado e where c.id_camara = e.id_camara" + where + " order by e.descricao");
+        if (picked) {
+            endereco->setText(*picked);
             endereco->exit();
         }
     };
@@ -467,6 +466,15 @@ void TF_REstoqueGeral::pick(CodeField* field, const std::string& statement, int 
         return;   // cancelled: the field stays as it was
     field->setText(QString::fromStdString(value.toString()));
     field->exit();
+}
+
+std::optional<QString> TF_REstoqueGeral::firstMarked(const std::string& statement)
+{
+    F_PesquisaGlobal5Report->parametrosPesquisa.Sql = statement;
+    const std::optional<QStringList> picked = F_PesquisaGlobal5Report->Open();
+    if (!picked || picked->isEmpty())
+        return std::nullopt;
+    return picked->first();
 }
 
 void TF_REstoqueGeral::appendPicks(QPlainTextEdit* memo, const std::string& statement)
@@ -589,13 +597,13 @@ void TF_REstoqueGeral::edtMixProdutoExit()
 
 void TF_REstoqueGeral::productTypeClick(QCheckBox* clicked)
 {
-    const QCheckBox* cycle[] = {chkTendal, chkDesossa, chkMiudos, chkSubProduto};
+    QCheckBox* const cycle[] = {chkTendal, chkDesossa, chkMiudos, chkSubProduto};
     for (const QCheckBox* c : cycle)
         if (c->isChecked())
             return;
     for (int i = 0; i < 4; ++i)
         if (cycle[i] == clicked)
-            const_cast<QCheckBox*>(cycle[(i + 1) % 4])->setChecked(true);
+            cycle[(i + 1) % 4]->setChecked(true);
 }
 
 void TF_REstoqueGeral::ckbDataBaseClick()
@@ -634,11 +642,8 @@ void TF_REstoqueGeral::valida_almoxarifado(int codigoEmpresa, QString codigo, bo
         almoxarifado->setDescription(kAllM);
         return;
     }
-    if (abrirPesquisa) {
-        F_PesquisaGlobal5Report->parametrosPesquisa.Sql = FilterLookups::warehouseStatement(codigoEmpresa);
-        const std::optional<QStringList> picked = F_PesquisaGlobal5Report->Open();
-        codigo = picked && !picked->isEmpty() ? picked->first() : QStringLiteral("0");
-    }
+    if (abrirPesquisa)
+        codigo = firstMarked(FilterLookups::warehouseStatement(codigoEmpresa)).value_or(QStringLiteral("0"));
     if (codigo == QStringLiteral("0")) {
         almoxarifado->setDescription(kAllM);
         almoxarifado->setText(QStringLiteral("0"));

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "screens/TF_Print_Form5.h"
 #include "stockreport/FilterState.h"
 
@@ -106,6 +109,8 @@ private:
     void buildGroupingPanel(QWidget* body);
     // The single-pick lookup's value into a field, whose exit check runs at once.
     void pick(CodeField* field, const std::string& statement, int defaultOperator, bool focusFirst = true);
+    // The first value picked in the marking lookup over a statement; nothing on cancel.
+    static std::optional<QString> firstMarked(const std::string& statement);
     // Appends the picks of a multiple-selection lookup to a list memo.
     void appendPicks(QPlainTextEdit* memo, const std::string& statement);
     // Empty text to "0", then the description: the all caption for 0, the

@@ -113,21 +113,18 @@ inline std::vector<std::string> templateNames()
 // block on alone (of the ordering blocks only the plain code ordering).
 inline std::vector<TemplateCase> templateCases(const std::string& name)
 {
+    const StockQuery& q = StockQueries::find(name);
+    const std::string text = StockQueries::templateText(q);
+    const std::vector<std::string> blocks = blocksOf(text);
+    std::vector<std::string> allOn;
+    for (const std::string& block : blocks)
+        if (block.rfind("P_ORDER_", 0) != 0 || block == "P_ORDER_CODIGO")
+            allOn.push_back(block);
     std::vector<TemplateCase> cases;
-    {
-        const StockQuery& q = StockQueries::find(name);
-        const std::string text = StockQueries::templateText(q);
-        const std::vector<std::string> blocks = blocksOf(text);
-        std::vector<std::string> allOn;
-        for (const std::string& block : blocks)
-            if (block.rfind("P_ORDER_", 0) != 0 || block == "P_ORDER_CODIGO")
-                allOn.push_back(block);
-        const std::string name = q.name;
-        cases.push_back({name + " with every block off", text, blocks, {}, !q.isDetail()});
-        cases.push_back({name + " with every filter block on", text, blocks, allOn});
-        for (const std::string& block : allOn)
-            cases.push_back({name + " with " + block, text, blocks, {block}});
-    }
+    cases.push_back({name + " with every block off", text, blocks, {}, !q.isDetail()});
+    cases.push_back({name + " with every filter block on", text, blocks, allOn});
+    for (const std::string& block : allOn)
+        cases.push_back({name + " with " + block, text, blocks, {block}});
     return cases;
 }
 

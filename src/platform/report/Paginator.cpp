@@ -416,7 +416,7 @@ void Paginator::reprintHeaders(size_t levels)
 void Paginator::startGroup(size_t level)
 {
     Group& g = m_report.groups[level];
-    resetTotals(reportBands(), static_cast<int>(level));
+    resetTotals(m_bands, static_cast<int>(level));
     const bool pageHasContent = m_pageOpen && !m_model.pages.back().items.empty() && m_y > contentTop() + 1e-9;
     if ((g.newPage || g.resetPageNumber) && pageHasContent)
         newPage();
@@ -482,8 +482,8 @@ PageModel Paginator::run(const Progress& progress)
     for (Group& g : m_report.groups)
         if (Component* continued = g.continuedName.isEmpty() ? nullptr : g.header.find(g.continuedName))
             continued->visible = false;   // only on reprints
-    const std::vector<const Band*> bands = reportBands();
-    resetTotals(bands, -1);
+    m_bands = reportBands();
+    resetTotals(m_bands, -1);
 
     DataPipeline& data = *m_report.pipeline;
     data.first();
@@ -503,7 +503,7 @@ PageModel Paginator::run(const Progress& progress)
                 endGroup(level);
         for (size_t level = changed; level < values.size(); ++level)
             startGroup(level);
-        accumulate(bands);
+        accumulate(m_bands);
         placeBand(m_report.detail);
         snapshotRow();
         previous = values;

@@ -79,6 +79,7 @@ private:
     void accumulate(const std::vector<const Band*>& bands);
     void resetTotals(const std::vector<const Band*>& bands, int fromGroup);
     std::vector<const Band*> reportBands();
+    std::vector<const Band*> m_bands;      // the report's own bands, gathered once per run
     void snapshotRow();
     std::vector<QString> groupValues() const;
     void fillDeferred();

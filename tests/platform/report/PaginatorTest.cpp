@@ -474,8 +474,9 @@ TEST(Paginator, AGroupRunningOntoANewPageReprintsItsHeaderMarkedContinued)
     // The reprinted header sits right under the page header, above the page's first box.
     const Primitive* header = find(m.pages[1], "(continuação)");
     for (const Primitive& p : m.pages[1].items)
-        if (p.rect.x() < 30 && p.text == "31")
+        if (p.rect.x() < 30 && p.text == "31") {
             EXPECT_GT(p.rect.y(), header->rect.y());
+        }
 }
 
 TEST(Paginator, AverageTotals)
