@@ -12,6 +12,8 @@
 #include "platform/variant/Conversions.h"
 #include "platform/variant/FormatSettings.h"
 #include "stockreport/StockQueries.h"
+#include "stockreport/StockReport.h"
+#include "stockreport/layouts/StockLayouts.h"
 
 namespace est03 {
 
@@ -30,7 +32,11 @@ double number(const QString& text)
 
 } // namespace
 
-ReportRun::ReportRun(FilterState& filters) : m_filters(filters) {}
+ReportRun::ReportRun(FilterState& filters)
+    : m_filters(filters),
+      m_sources{[] { return LogotipoEmpresa(); }, [] { return QString::fromStdString(UsuarioBanco()); }}
+{
+}
 
 ReportRun::~ReportRun() = default;
 
@@ -39,13 +45,21 @@ const StockGrouping* ReportRun::grouping() const
     return StockQueries::grouping(m_filters.cmbQuebra);
 }
 
-db::Query* ReportRun::prepare()
+StockReport* ReportRun::prepare()
 {
     checks();
     inLists();
     if (m_filters.ckbDataBase)
         baseDateCheck();
-    return openSummary();
+    db::Query* summary = openSummary();
+    if (!summary)
+        return nullptr;
+    const StockGrouping& g = *grouping();
+    const char* name = g.reportFor(m_filters.rgTipoRelatorio);
+    std::unique_ptr<StockReport>& report = m_reports[name];
+    if (!report)
+        report = std::make_unique<StockReport>(StockLayouts::find(name), g, *summary, m_filters, m_sources);
+    return report.get();
 }
 
 // Shows a refused run's message, asks for the focus and ends the action.

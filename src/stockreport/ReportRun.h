@@ -8,6 +8,7 @@
 #include <string>
 
 #include "stockreport/FilterState.h"
+#include "stockreport/layouts/HeaderFill.h"
 
 namespace est03 {
 
@@ -15,14 +16,16 @@ namespace db {
 class Query;
 }
 struct StockGrouping;
+class StockReport;
 
-// The report run up to its opened summary query: the checks of the panel's
+// The report run up to the report ready to print: the checks of the panel's
 // values, the derived fields and header texts, the IN-lists of keys 1 to 4,
-// the base-date consistency check, and the grouping's summary query bound and
-// opened (its handler switching the blocks). A refused run shows its message,
-// asks for the focus where the message says and ends in a silent abort. The
-// run works on a filter state, so the screen and a headless run share it; the
-// output (preview, print, files) takes the opened query from here.
+// the base-date consistency check, the grouping's summary query bound and
+// opened (its handler switching the blocks), and the grouping's report over
+// it. A refused run shows its message, asks for the focus where the message
+// says and ends in a silent abort. The run works on a filter state, so the
+// screen and a headless run share it; the output (preview, print, files)
+// takes the report from here.
 class ReportRun {
 public:
     // The run reads and updates the filter state (the derived fields, and the
@@ -33,9 +36,13 @@ public:
     // Where a refused run wants the focus: the control's name.
     std::function<void(const QString& control)> focus;
 
-    // Runs the checks and opens the chosen grouping's summary query; null for
-    // an index outside the grouping list.
-    db::Query* prepare();
+    // Where the report headers take the company logo and the database user;
+    // by default from the database, as the session knows them.
+    void setFrameSources(HeaderFill::Sources sources) { m_sources = std::move(sources); }
+
+    // Runs the checks, opens the chosen grouping's summary query and returns
+    // its report, ready to lay out; null for an index outside the grouping list.
+    StockReport* prepare();
 
     const StockGrouping* grouping() const;
 
@@ -48,7 +55,9 @@ private:
     QString storeLines(const QString& memo, int key, bool numbers, double& flag);
 
     FilterState& m_filters;
+    HeaderFill::Sources m_sources;
     std::map<std::string, std::unique_ptr<db::Query>> m_summaries;
+    std::map<std::string, std::unique_ptr<StockReport>> m_reports;   // built once, by report name
 };
 
 } // namespace est03

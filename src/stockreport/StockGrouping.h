@@ -3,7 +3,8 @@
 namespace est03 {
 
 // One entry of the grouping list: its caption, its summary query, its detail
-// lists (null where it has none) and the grouping flags the run binds.
+// lists (null where it has none), the grouping flags the run binds, and its
+// report (a second one where the synthetic option prints another).
 struct StockGrouping {
     int index;
     const char* caption;
@@ -12,6 +13,13 @@ struct StockGrouping {
     const char* addressed;
     int agrupaSif;
     int agrupaValidade;
+    const char* report;
+    const char* syntheticReport = nullptr;
+
+    const char* reportFor(int rgTipoRelatorio) const
+    {
+        return rgTipoRelatorio != 0 && syntheticReport ? syntheticReport : report;
+    }
 };
 
 } // namespace est03

@@ -11,6 +11,7 @@
 #include "platform/ui/Guarded.h"
 #include "platform/variant/Conversions.h"
 #include "stockreport/ReportRun.h"
+#include "stockreport/StockReport.h"
 #include "stockreport/StockGrouping.h"
 #include "support/RecordingMessageService.h"
 
@@ -38,7 +39,7 @@ protected:
         ReportRun r(f);
         r.focus = [this](const QString& control) { focused = control; };
         try {
-            db::Query* q = r.prepare();
+            db::Query* q = &r.prepare()->summary();
             int rows = 0;
             for (q->first(); !q->eof(); q->next())
                 ++rows;
@@ -247,8 +248,9 @@ TEST_P(ReportRunTest, TheProductGroupingsDifferOnlyInTheirFlags)
         FilterState f;
         f.cmbQuebra = c.grouping;
         ReportRun r(f);
-        db::Query* q = r.prepare();
-        ASSERT_NE(q, nullptr);
+        StockReport* report = r.prepare();
+        ASSERT_NE(report, nullptr);
+        db::Query* q = &report->summary();
         EXPECT_EQ(q->paramByName("AGRUPA_SIF").value().toDouble(), c.sif);
         EXPECT_EQ(q->paramByName("AGRUPA_VALIDADE").value().toDouble(), c.validity);
     }

@@ -28,7 +28,13 @@ public:
     // The statement as the backend receives it. Translations are cached by
     // text and parameter types: detail queries reopen once per summary row.
     const TranslatedStatement& translate(const StatementText& statement);
-    StatementLease prepare(const std::string& backendSql) { return m_statements.acquire(backendSql); }
+    StatementLease prepare(const std::string& backendSql)
+    {
+        ++m_statementsRun;
+        return m_statements.acquire(backendSql);
+    }
+    // How many statements this connection has prepared to run since it opened.
+    unsigned long long statementsRun() const { return m_statementsRun; }
     // Runs backend SQL directly (set-up scripts, no parameters, no results).
     void executeScript(const std::string& backendSql);
 
@@ -42,6 +48,7 @@ private:
     ConnectionParams m_params;
     std::unordered_map<std::string, TranslatedStatement> m_translations;
     StatementCache m_statements;
+    unsigned long long m_statementsRun = 0;
 };
 
 } // namespace est03::db

@@ -168,12 +168,13 @@ double Paginator::bandHeight(const Band& band) const
     for (const Component& c : band.components) {
         if (!c.visible)
             continue;
+        const double shift = growthOf(band, c.below);
         if (c.stretch && (c.kind == Component::Kind::Memo || c.kind == Component::Kind::DataMemo))
-            height = std::max(height, c.rect.y()
+            height = std::max(height, c.rect.y() + shift
                                           + std::max(c.rect.height(), TextMeasurer::wrappedHeight(
                                                                           componentText(c), c.font, c.rect.width())));
         else if (!c.below.isEmpty())
-            height = std::max(height, c.rect.bottom() + growthOf(band, c.below));
+            height = std::max(height, c.rect.bottom() + shift);
     }
     return height;
 }
@@ -192,13 +193,16 @@ void Paginator::placeBand(Band& band, bool forceOnPage, double xOffset)
         if (c.visible && c.kind != Component::Kind::SubReport)
             put(band, c, m_report.page.marginLeft + xOffset + c.rect.x(), top + c.rect.y() + growthOf(band, c.below));
     m_y = top + height;
+    // Sub-reports of one band print one below the other.
+    bool stacked = false;
     for (const Component& c : band.components)
         if (c.visible && c.kind == Component::Kind::SubReport && c.subReport) {
             const double bandEnd = m_y;
             const size_t page = m_model.pages.size();
-            placeSubReport(*c.subReport, xOffset + c.rect.x(), top + c.rect.y());
+            placeSubReport(*c.subReport, xOffset + c.rect.x(), stacked ? m_y : top + c.rect.y());
             if (m_model.pages.size() == page)
                 m_y = std::max(m_y, bandEnd);
+            stacked = true;
         }
 }
 
@@ -297,9 +301,11 @@ double Paginator::growthOf(const Band& band, const QString& memo) const
 {
     if (memo.isEmpty())
         return 0;
+    // A memo below another moves with it: the growths add up along the chain.
     for (const Component& c : band.components)
         if (c.name == memo && c.visible && c.stretch)
-            return std::max(0.0, TextMeasurer::wrappedHeight(componentText(c), c.font, c.rect.width()) - c.rect.height());
+            return growthOf(band, c.below)
+                + std::max(0.0, TextMeasurer::wrappedHeight(componentText(c), c.font, c.rect.width()) - c.rect.height());
     return 0;
 }
 
@@ -352,8 +358,12 @@ void Paginator::put(const Band& band, const Component& c, double x, double y)
         break;
     case Component::Kind::CheckBox: {
         p.kind = Primitive::Kind::CheckBox;
-        const Variant v = fieldValue(c.field);
-        p.checked = !v.isEmptyOrNull() && v.toBool();
+        if (c.field.isEmpty()) {
+            p.checked = c.checked;
+        } else {
+            const Variant v = fieldValue(c.field);
+            p.checked = !v.isEmptyOrNull() && v.toBool();
+        }
         break;
     }
     case Component::Kind::Line:
@@ -463,6 +473,8 @@ void Paginator::snapshotRow()
             if (!c.field.isEmpty() && c.kind != Component::Kind::Calc)   // texts, memos, check boxes, images
                 m_lastRow[c.field.toUpper()] = m_report.pipeline->value(c.field);
     };
+    keep(m_report.pageHeader);   // a footer that opens a page prints the frame again
+    keep(m_report.pageFooter);
     for (const Group& g : m_report.groups) {
         keep(g.header);   // reprinted over a page break inside the footers
         keep(g.footer);

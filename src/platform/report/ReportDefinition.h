@@ -26,7 +26,7 @@ struct Component {
         Memo,         // fixed text, word-wrapped
         DataMemo,     // a field's text, word-wrapped
         Image,        // a picture (fixed, or a field holding image bytes), stretched to the rectangle
-        CheckBox,     // a field read as true or false
+        CheckBox,     // a field read as true or false, or a fixed state
         SubReport,    // rows of another pipeline in columns, below the band's other components
     };
     enum class System { PageNumber, PageCount, PageNofM, PrintDateTime };
@@ -51,6 +51,7 @@ struct Component {
     CalcKind calc = CalcKind::Sum;
     int resetGroup = -1;          // Calc: the group level whose header resets it; -1 the whole report
                                   // (a total is known by its band and its name, which it must have)
+    bool checked = false;         // CheckBox without a field
     bool stretch = false;         // Memo, DataMemo: grows, and its band with it, to hold the whole text
     QString below;                // the stretching memo of the band this component moves down with
     std::function<double(const TotalOf&)> expression;   // Calc of kind Expression

@@ -1,0 +1,91 @@
+#include "stockreport/StockReport.h"
+
+#include "dbhelpers/QueryPipeline.h"
+#include "dbhelpers/U_KERVA.h"
+#include "platform/db/Query.h"
+#include "platform/variant/FormatSettings.h"
+#include "stockreport/FilterState.h"
+#include "stockreport/StockGrouping.h"
+#include "stockreport/StockQueries.h"
+#include "stockreport/layouts/LayoutBuilder.h"
+#include "stockreport/layouts/StockLayout.h"
+
+namespace est03 {
+
+namespace {
+
+// A detail query of the grouping, bound from the filters and the summary's current row.
+std::unique_ptr<db::Query> detailQuery(const char* name, const FilterState& filters, db::Query& summary)
+{
+    if (!name)
+        return nullptr;
+    auto q = std::make_unique<db::Query>();
+    q->setDatabaseName(kDataBase);
+    StockQueries::prepare(StockQueries::find(name), *q, filters, &summary);
+    return q;
+}
+
+void reopen(db::Query& q)
+{
+    q.close();
+    q.open();
+}
+
+} // namespace
+
+StockReport::StockReport(const StockLayout& layout, const StockGrouping& grouping, db::Query& summary,
+                         const FilterState& filters, HeaderFill::Sources sources)
+    : m_layout(layout), m_filters(filters), m_summary(summary)
+{
+    m_rows = std::make_unique<QueryPipeline>(summary);
+    LayoutBuilder::Lists lists;
+    if (layout.detailHandler) {
+        m_analytic = detailQuery(grouping.analytic, filters, summary);
+        m_addressed = detailQuery(grouping.addressed, filters, summary);
+        if (m_analytic) {
+            m_analyticRows = std::make_unique<QueryPipeline>(*m_analytic);
+            lists.analytic = m_analyticRows.get();
+        }
+        if (m_addressed) {
+            m_addressedRows = std::make_unique<QueryPipeline>(*m_addressed);
+            lists.addressed = m_addressedRows.get();
+        }
+    }
+    LayoutBuilder::build(m_report, layout, m_rows.get(), lists);
+    HeaderFill::install(m_report, layout, filters, std::move(sources));
+    if (layout.detailHandler)
+        m_report.detail.beforePrint = [this](report::Band& band, const report::PrintContext&) {
+            detailBeforePrint(band);
+        };
+}
+
+StockReport::~StockReport() = default;
+
+void StockReport::detailBeforePrint(report::Band& band)
+{
+    const bool analytic = m_filters.rgTipoRelatorio == 0;
+    const bool addressed = analytic && m_filters.chkAgruparEnderecadas && m_addressed;
+    report::Component* analyticList = band.find(QString::fromUtf8(LayoutBuilder::kAnalyticList));
+    if (analyticList) {
+        analyticList->visible = analytic;
+        if (analytic)
+            reopen(*m_analytic);
+        if (m_layout.analyticTitled && m_addressed)
+            if (report::Component* caption =
+                    analyticList->subReport->title.find(QString::fromUtf8(LayoutBuilder::kListCaption)))
+                caption->text = addressed ? QStringLiteral("Não Endereçadas") : QStringLiteral("Etiquetas");
+    }
+    if (report::Component* addressedList = band.find(QString::fromUtf8(LayoutBuilder::kAddressedList))) {
+        addressedList->visible = addressed;
+        if (addressed)
+            reopen(*m_addressed);
+    }
+}
+
+report::PageModel StockReport::pages(const report::Paginator::Progress& progress)
+{
+    report::Paginator paginator(m_report, FormatSettings::library(), DateTime::now());
+    return paginator.run(progress);
+}
+
+} // namespace est03

@@ -1,0 +1,175 @@
+#include "stockreport/layouts/HeaderFill.h"
+
+#include "platform/variant/DisplayFormat.h"
+#include "platform/variant/FormatSettings.h"
+#include "stockreport/FilterState.h"
+
+namespace est03 {
+
+namespace {
+
+using report::Band;
+using report::Component;
+
+QString dateText(DateTime d)
+{
+    return d.days() == 0 ? QString()
+                         : QString::fromStdString(formatDateTime("dd/mm/yyyy", d, FormatSettings::library()));
+}
+
+// A code with its text, as the panel shows it.
+QString coded(const QString& code, const QString& caption)
+{
+    return code + QStringLiteral(" - ") + caption;
+}
+
+Component& component(Band& band, const char* name)
+{
+    if (Component* c = band.find(QString::fromUtf8(name)))
+        return *c;
+    throw std::logic_error(std::string("The report frame has no component ") + name);
+}
+
+void show(Band& band, const char* caption, const char* value, bool visible)
+{
+    component(band, caption).visible = visible;
+    component(band, value).visible = visible;
+}
+
+bool isAddressLayout(const StockLayout& l)
+{
+    return l.family == LayoutFamily::AddressSynthetic || l.family == LayoutFamily::AddressAnalytic;
+}
+
+// Where the product report's columns go, by grouping: the SIF and validity
+// columns (negative: hidden) and the two day columns' heads and fields.
+struct ProductColumns {
+    int grouping;
+    double sif, validity;
+    double daysHead, daysField, validHead, validField;
+    const char* titleAnalytic;
+    const char* titleSynthetic;
+};
+
+constexpr ProductColumns kProductColumns[] = {
+    {7, -1, 105.30, 126.56, 133.70, 149.91, 157.07, "Estoque Físico Produto, Data Produção e Validade (Analítico)",
+     "Estoque Físico Produto, Data Produção e Validade (Sintético)"},
+    {8, 105.04, -1, 119.78, 126.93, 143.15, 150.30, "Estoque Físico Produto, Data Produção e SIF (Analítico)",
+     "Estoque Físico Produto, Data Produção e SIF (Sintético)"},
+    {-1, -1, -1, 104.87, 112.08, 126.94, 134.08, "Estoque Físico por Produto e Data de Produção (Analítico)",
+     "Estoque Físico por Produto e Data de Produção (Sintético)"},
+};
+
+} // namespace
+
+void HeaderFill::install(report::ReportDefinition& report, const StockLayout& layout, const FilterState& filters,
+                         Sources sources)
+{
+    report::ReportDefinition* r = &report;
+    const StockLayout* l = &layout;
+    const FilterState* f = &filters;
+    report.pageHeader.beforePrint = [r, l, f, sources = std::move(sources)](Band&, const report::PrintContext&) {
+        fill(*r, *l, *f, sources);
+    };
+}
+
+void HeaderFill::exibe_producao_bloqueada(Component& box, Component& label, int choice)
+{
+    switch (choice) {
+    case 0:
+        box.visible = box.checked = label.visible = true;
+        label.text = QStringLiteral("Listar Caixas com produção \"Bloqueada\"");
+        break;
+    case 1:
+        box.visible = box.checked = label.visible = false;
+        label.text.clear();
+        break;
+    case 2:
+        box.visible = box.checked = label.visible = true;
+        label.text = QStringLiteral("Listar Caixas somente com produção \"Bloqueada\"");
+        break;
+    default:
+        break;
+    }
+}
+
+QString HeaderFill::structuredAddress(const FilterState& f)
+{
+    auto part = [](const QString& text, const char* all) {
+        return text.trimmed().isEmpty() ? QString::fromUtf8(all) : text;
+    };
+    return QStringLiteral("Rua: ") + part(f.Edt_CamaraRua, " <Todas> ") + QStringLiteral(" Coluna: ")
+        + part(f.Edt_CamaraColuna, " <Todas> ") + QStringLiteral(" Nível: ") + part(f.Edt_CamaraNivel, " <Todos> ")
+        + QStringLiteral(" Apto: ") + part(f.Edt_CamaraApto, " <Todos> ");
+}
+
+void HeaderFill::fill(report::ReportDefinition& report, const StockLayout& layout, const FilterState& f,
+                      const Sources& sources)
+{
+    Band& h = report.pageHeader;
+    component(h, "imgLogo").image = sources.logo ? sources.logo() : QImage();
+    component(h, "lblCamara").text = coded(f.edCamara, f.lblCamaraDescricao);
+    component(h, "lblContrato").text = coded(f.edContrato, f.lblContratoDescricao);
+    component(h, "lblConservacao").text = coded(f.edtConservacao, f.txtConservacao);
+    component(h, "lblProduto").text = coded(f.EdtProduto, f.txtProduto);
+    component(h, "lblLinha").text = coded(f.edLinha, f.lblLinhaDescricao);
+    component(h, "lblAlmoxarifado").text = coded(f.Edt_Almoxarifado, f.lbl_AlmoxarifadoDescricao);
+    component(h, "lblDiasEstoque").text = f.EdtDiasEstoqueIni + QStringLiteral(" à ") + f.EdtDiasEstoqueFim;
+    component(h, "memoSIF").text = f.cabecalhoSIF;
+    component(h, "memoEspecieMovimento").text = f.cabecalhoEspecieMovimento;
+    show(h, "capMixProduto", "lblMixProduto", f.ckbMixProduto);
+    component(h, "lblMixProduto").text = f.cabecalhoMixProduto;
+    show(h, "capDataBase", "lblDataBase", f.ckbDataBase);
+    component(h, "lblDataBase").text = dateText(f.edtDataBase);
+    component(h, "chkDisponivel").checked = f.chkListarSomenteCaixasDisponivel;
+    exibe_producao_bloqueada(component(h, "chkBloqueada"), component(h, "lblBloqueada"), f.grpbxProducaoBloqueada);
+    show(h, "capProducao", "lblProducao", f.Chk_Periodo);
+    component(h, "lblProducao").text = dateText(f.DT_Inicial) + QStringLiteral(" a ") + dateText(f.DT_Final);
+    show(h, "capEstoqueEm", "sysEstoqueEm", !f.Chk_Periodo && !f.ckbDataBase);
+    show(h, "capEmbalagem", "lblEmbalagem", f.chk_dataEmbalagem);
+    component(h, "lblEmbalagem").text =
+        dateText(f.DT_EmbalagemInicio) + QStringLiteral(" a ") + dateText(f.DT_EmbalagemFim);
+
+    Component& title = component(h, "lblTitulo");
+    if (isAddressLayout(layout)) {
+        component(h, "lblEmpresa").text =
+            QStringLiteral("( ") + f.edt_empresa + QStringLiteral(" )") + QStringLiteral(" - ") + f.lbl_EmpresaDescricao;
+        component(h, "lblEndereco").text =
+            f.Pnl_EstruturaEndereco ? structuredAddress(f) : coded(f.Edt_Endereco, f.lblEnderecoDescricao);
+        component(report.pageFooter, "lblUsuario").text = sources.user ? sources.user() : QString();
+        title.text = QString::fromUtf8(layout.titleAnalytic);   // fixed in each of the two layouts
+    } else if (layout.family == LayoutFamily::ProductList) {
+        placeProductColumns(report, f);
+    } else {
+        title.text = QString::fromUtf8(f.rgTipoRelatorio == 0 ? layout.titleAnalytic : layout.titleSynthetic);
+    }
+}
+
+void HeaderFill::placeProductColumns(report::ReportDefinition& report, const FilterState& f)
+{
+    const ProductColumns* p = &kProductColumns[std::size(kProductColumns) - 1];
+    for (const ProductColumns& row : kProductColumns)
+        if (row.grouping == f.cmbQuebra) {
+            p = &row;
+            break;
+        }
+    component(report.pageHeader, "lblTitulo").text =
+        QString::fromUtf8(f.rgTipoRelatorio == 0 ? p->titleAnalytic : p->titleSynthetic);
+    Band& heads = report.groups.front().header;
+    Band& detail = report.detail;
+    auto place = [&](const char* head, const char* field, double headX, double fieldX) {
+        Component& h = component(heads, head);
+        Component& d = component(detail, field);
+        h.visible = d.visible = headX >= 0;
+        if (headX >= 0) {
+            h.rect.moveLeft(headX);
+            d.rect.moveLeft(fieldX);
+        }
+    };
+    place("CODIGO_SIF", "CODIGO_SIF", p->sif, p->sif);
+    place("DATA_VALIDADE", "DATA_VALIDADE", p->validity, p->validity);
+    place("QTDE_DIAS", "QTDE_DIAS", p->daysHead, p->daysField);
+    place("DIAS_VALIDADE", "DIAS_VALIDADE", p->validHead, p->validField);
+}
+
+} // namespace est03

@@ -1,0 +1,412 @@
+#include "stockreport/layouts/LayoutBuilder.h"
+
+#include "platform/report/Components.h"
+#include "platform/report/TextMeasurer.h"
+#include "stockreport/layouts/ReportFrame.h"
+
+namespace est03 {
+
+namespace {
+
+using report::Band;
+using report::Component;
+using report::FontSpec;
+using report::Group;
+namespace make = report::make;
+
+const char* const kCount = "#,0;-#,0";
+const char* const kWeight = "#,0.000;-#,0.000";
+const char* const kDate = "dd/mm/yyyy";
+const QColor kYellow(255, 255, 128);
+const QColor kGrey(215, 215, 215);
+constexpr int kRight = Qt::AlignRight | Qt::AlignVCenter;
+constexpr int kLeft = Qt::AlignLeft | Qt::AlignVCenter;
+constexpr int kCentre = Qt::AlignCenter;
+
+// How a column totals in group footers and the grand total.
+enum class Total { None, Sum, Count, Field };
+
+// One column of a family's grid. A head at a place of its own (headX >= 0)
+// lies apart from its field; a Field total prints query columns: footerField
+// in group footers, grandField in the grand total.
+struct GridColumn {
+    GridColumn(QString head, QString field, QString format, double x, double width, int alignment = kLeft,
+               Total total = Total::None, double headX = -1, QString footerField = {}, QString grandField = {})
+        : head(std::move(head)), field(std::move(field)), format(std::move(format)), x(x), width(width),
+          alignment(alignment), total(total), headX(headX), footerField(std::move(footerField)),
+          grandField(std::move(grandField))
+    {
+    }
+    QString head;
+    QString field;
+    QString format;
+    double x, width;
+    int alignment;
+    Total total;
+    double headX;
+    QString footerField, grandField;
+};
+
+// A head over several columns.
+struct SpanHead {
+    QString text;
+    double x, width;
+};
+
+// A family: its columns, where the heads go, the heads spanning columns, the
+// coloured spans of its total rows, the look of its group bands.
+struct Family {
+    std::vector<GridColumn> columns;
+    bool headsInGroup = false;      // in the outermost group's header, not the page header
+    std::vector<SpanHead> spans;
+    std::vector<std::pair<double, double>> yellow;   // from, to (mm) in rows and totals
+    bool greyGroups = false;
+    QString footerCaption;
+    double detailHeight = 2.9;
+};
+
+Family stockBlock(const StockLayout& l)
+{
+    Family f;
+    double extra = 0;
+    for (const ExtraColumn& e : l.extraColumns)
+        extra += e.width + 0.8;
+    f.columns.push_back({QStringLiteral("Produto"), QStringLiteral("CODIGO_PRODUTO"), {}, 0.0, 12.4, kRight});
+    f.columns.push_back({QStringLiteral("Descrição"), QStringLiteral("DESCRICAO_PRODUTO"), {}, 13.5, 69.3 - extra});
+    double x = 13.5 + 69.3 - extra + 0.8;
+    for (const ExtraColumn& e : l.extraColumns) {
+        f.columns.push_back({QString::fromUtf8(e.head), QString::fromUtf8(e.field),
+                             e.format ? QString::fromUtf8(e.format) : QString(), x, e.width, kCentre});
+        x += e.width + 0.8;
+    }
+    const QString pieces = QString::fromUtf8(l.piecesHead);
+    struct Block {
+        const char* boxes;
+        const char* weight;
+        double x[3], w[3];
+    };
+    const Block blocks[] = {{"CAIXAS_NAO_END", "PESO_NAO_END", {85.2, 93.7, 102.9}, {7.7, 8.2, 15.9}},
+                            {"CAIXAS_END", "PESO_END", {120.1, 128.1, 137.8}, {7.4, 9.0, 16.4}},
+                            {"CAIXAS", "PESO", {155.3, 164.0, 173.3}, {8.2, 9.0, 15.9}}};
+    for (int b = 0; b < 3; ++b) {
+        const Block& k = blocks[b];
+        f.columns.push_back({QStringLiteral("Cx"), QString::fromUtf8(k.boxes), kCount, k.x[0], k.w[0], kRight,
+                             Total::Sum});
+        f.columns.push_back({pieces, QString::fromUtf8(l.piecesFields[b]), kCount, k.x[1], k.w[1], kRight, Total::Sum});
+        f.columns.push_back({QStringLiteral("Kg"), QString::fromUtf8(k.weight), kWeight, k.x[2], k.w[2], kRight,
+                             Total::Sum});
+    }
+    f.columns.push_back({QStringLiteral("Média"), QStringLiteral("MEDIA"), QString::fromUtf8(l.averageFormat), 190.8,
+                         6.6, kRight});
+    f.spans = {{QStringLiteral("Não Endereçadas"), 85.2, 34.9},
+               {QStringLiteral("Endereçadas"), 120.1, 35.1},
+               {QStringLiteral("TOTAL"), 155.3, 34.7}};
+    f.yellow = {{85.5, 120.2}, {155.3, 190.0}};
+    f.footerCaption = QStringLiteral("Total");
+    return f;
+}
+
+Family productList(const StockLayout& l)
+{
+    Family f;
+    f.headsInGroup = true;
+    f.footerCaption = QStringLiteral("Total");
+    f.detailHeight = 3.2;
+    auto col = [&f](const char* head, const char* field, const char* format, double x, double w, int align,
+                    Total total = Total::None) {
+        f.columns.push_back({QString::fromUtf8(head), QString::fromUtf8(field),
+                             format ? QString::fromUtf8(format) : QString(), x, w, align, total});
+    };
+    col("Qtde Caixas", "CAIXAS", kCount, 20, 18, kRight, Total::Sum);
+    col("Quilos", "PESO", kWeight, 42, 22, kRight, Total::Sum);
+    col("Dt. Produção", "DATA_PRODUCAO", kDate, 70, 18, kCentre);
+    if (l.family == LayoutFamily::ProductList) {
+        // The header places the SIF, validity and day columns for the grouping.
+        col("SIF", "CODIGO_SIF", nullptr, 105.04, 14, kLeft);
+        col("Dias Produção", "QTDE_DIAS", kCount, 112.08, 12, kRight);
+        col("Dias Validade", "DIAS_VALIDADE", kCount, 134.08, 12, kRight);
+        col("Data Validade", "DATA_VALIDADE", kDate, 105.30, 18, kCentre);
+        f.columns[3].headX = 105.04;
+        f.columns[4].headX = 104.87;
+        f.columns[5].headX = 126.94;
+        f.columns[6].headX = 105.30;
+    } else {
+        col("Qtde Dias", "QTDE_DIAS", kCount, 92, 14, kRight);
+        col("SIF", "CODIGO_SIF", nullptr, 110, 14, kLeft);
+        col("Data Validade", "DATA_VALIDADE", kDate, 128, 18, kCentre);
+    }
+    return f;
+}
+
+Family addressSynthetic()
+{
+    Family f;
+    f.greyGroups = true;
+    f.footerCaption = QStringLiteral("Total Câmara:");
+    f.columns = {
+        {QStringLiteral("Produto"), QStringLiteral("CODIGO_PRODUTO"), {}, 0, 20, kLeft},
+        {QStringLiteral("Descrição"), QStringLiteral("DESCRICAO_PRODUTO"), {}, 22, 95, kLeft},
+        {QStringLiteral("Cx"), QStringLiteral("CAIXAS"), kCount, 120, 14, kRight, Total::Field, -1,
+         QStringLiteral("TOTAL_CAIXA_CAMARA"), QStringLiteral("TOTAL_GERAL_CAIXA")},
+        {QStringLiteral("Pçs"), QStringLiteral("QUANTIDADE"), kCount, 136, 14, kRight, Total::Field, -1,
+         QStringLiteral("TOTAL_QUANTIDADE_CAMARA"), QStringLiteral("TOTAL_GERAL_QUANTIDADE")},
+        {QStringLiteral("Kg"), QStringLiteral("PESO"), kWeight, 152, 24, kRight, Total::Field, -1,
+         QStringLiteral("TOTAL_PESO_CAMARA"), QStringLiteral("TOTAL_GERAL_PESO")},
+        {QStringLiteral("Média"), QStringLiteral("MEDIA"), QStringLiteral("#,0.00;-#,0.00"), 178, 18, kRight,
+         Total::Field, -1, QStringLiteral("TOTAL_MEDIA_CAMARA"), QStringLiteral("TOTAL_GERAL_MEDIA")},
+    };
+    f.spans = {{QStringLiteral("SALDO ESTOQUE"), 120, 76}};
+    return f;
+}
+
+Family addressAnalytic()
+{
+    Family f;
+    f.greyGroups = true;
+    f.footerCaption = QStringLiteral("Total Câmara:");
+    f.columns = {
+        {QStringLiteral("Endereço"), QStringLiteral("DESCRICAO_ENDERECO"), {}, 0, 52, kLeft},
+        {QStringLiteral("Pallet"), QStringLiteral("DESCRICAO_PALLET"), {}, 53, 30, kLeft},
+        {QStringLiteral("Data Produção"), QStringLiteral("DATA_PRODUCAO"), kDate, 84, 20, kCentre},
+        {QStringLiteral("Data Validade"), QStringLiteral("DATA_VALIDADE"), kDate, 105, 20, kCentre},
+        {QStringLiteral("Etiqueta"), QStringLiteral("NUMERO_CAIXA"), {}, 126, 26, kRight, Total::Count},
+        {QStringLiteral("Pçs"), QStringLiteral("QUANTIDADE"), kCount, 154, 14, kRight, Total::Sum},
+        {QStringLiteral("Peso"), QStringLiteral("PESO"), kWeight, 170, 24, kRight, Total::Sum},
+    };
+    return f;
+}
+
+Family familyOf(const StockLayout& l)
+{
+    switch (l.family) {
+    case LayoutFamily::StockBlock: return stockBlock(l);
+    case LayoutFamily::ProductList:
+    case LayoutFamily::LotList: return productList(l);
+    case LayoutFamily::AddressSynthetic: return addressSynthetic();
+    case LayoutFamily::AddressAnalytic: return addressAnalytic();
+    }
+    return stockBlock(l);
+}
+
+Component shape(const QString& name, QRectF rect, QColor fill)
+{
+    Component c = make::label(name, rect, {});
+    c.kind = Component::Kind::Shape;
+    c.fill = fill;
+    c.color = fill;
+    return c;
+}
+
+// Column heads at a height of a band: the spanning heads, the heads, a rule.
+double addHeads(Band& band, const Family& f, double top, double width, const QString& below)
+{
+    const FontSpec font = make::font(8, true);
+    double y = top;
+    auto add = [&band, &below](Component c) {
+        c.below = below;
+        band.components.push_back(std::move(c));
+    };
+    if (!f.spans.empty()) {
+        for (const SpanHead& s : f.spans)
+            add(make::label(QStringLiteral("span") + s.text, QRectF(s.x, y, s.width, 3.4), s.text, font, kCentre));
+        y += 3.6;
+    }
+    for (const GridColumn& c : f.columns)
+        add(make::label(c.field, QRectF(c.headX >= 0 ? c.headX : c.x, y, c.headX >= 0 ? 20 : c.width, 3.4), c.head,
+                        font, c.headX >= 0 ? kLeft : c.alignment));
+    y += 3.6;
+    add(make::line(QStringLiteral("linCabecalho"), QRectF(0, y, width, 0), 0.2));
+    return y + 0.4;
+}
+
+// The row of totals of a group footer (resetGroup = its level) or of the grand total (-1).
+void addTotals(Band& band, const Family& f, const QString& caption, int resetGroup, double width)
+{
+    const FontSpec bold = make::font(7, true);
+    band.height = 3.6;
+    for (const auto& [from, to] : f.yellow)
+        band.components.push_back(shape(QStringLiteral("shpTotal%1").arg(from), QRectF(from, 0, to - from, 3.4),
+                                        kYellow));
+    band.components.push_back(make::line(QStringLiteral("linTotal"), QRectF(0, 0, width, 0), 0.15));
+    double captionX = 0;
+    for (const GridColumn& c : f.columns)
+        if (c.total == Total::None && c.x < 60)
+            captionX = c.x;
+    band.components.push_back(make::label(QStringLiteral("lblTotal"), QRectF(captionX, 0.2, 40, 3.2), caption, bold));
+    for (const GridColumn& c : f.columns) {
+        const QRectF rect(c.x, 0.2, c.width, 3.2);
+        Component t;
+        switch (c.total) {
+        case Total::None: continue;
+        case Total::Field:
+            t = make::dataText(c.field, rect, resetGroup < 0 ? c.grandField : c.footerField, c.format, bold, kRight);
+            break;
+        case Total::Sum:
+        case Total::Count:
+            t = make::label(c.field, rect, {}, bold, kRight);
+            t.kind = Component::Kind::Calc;
+            t.calc = c.total == Total::Count ? Component::CalcKind::Count : Component::CalcKind::Sum;
+            t.field = c.field;
+            t.displayFormat = c.total == Total::Count ? QString::fromUtf8(kCount) : c.format;
+            t.resetGroup = resetGroup;
+            break;
+        }
+        band.components.push_back(std::move(t));
+    }
+}
+
+// A group header: its pieces left to right in 10 pt, fields bold.
+void addHeaderPieces(Band& band, const LayoutGroup& g, const Family& f, double width)
+{
+    if (g.header.empty())
+        return;
+    band.height = 5.0;
+    if (f.greyGroups)
+        band.components.push_back(shape(QStringLiteral("shpGrupo"), QRectF(0, 0.3, width, 4.4), kGrey));
+    double x = 0.5;
+    int index = 0;
+    for (const HeaderPiece& p : g.header) {
+        const QString name = QStringLiteral("grp%1").arg(index++);
+        if (p.caption) {
+            const QString text = QString::fromUtf8(p.caption);
+            const FontSpec font = make::font(10, p.boldCaption);
+            const double w = report::TextMeasurer::width(text, font) + 1.5;
+            band.components.push_back(make::label(name, QRectF(x, 0.5, w, 4.2), text, font));
+            x += w;
+        } else if (p.memo) {
+            band.components.push_back(make::dataMemo(name, QRectF(x, 0.5, p.width, 4.2), QString::fromUtf8(p.field),
+                                                     make::font(10)));
+            x += p.width + 1.0;
+        } else {
+            band.components.push_back(make::dataText(name, QRectF(x, 0.5, p.width, 4.2), QString::fromUtf8(p.field),
+                                                     {}, make::font(10, true)));
+            x += p.width + 1.0;
+        }
+    }
+}
+
+// A label list: the caption, the column heads and the box line, in four columns.
+std::shared_ptr<report::SubReport> labelList(LabelForm form, report::DataPipeline* rows, const QString& caption)
+{
+    auto sub = std::make_shared<report::SubReport>();
+    sub->pipeline = rows;
+    sub->columns = 4;
+    sub->columnWidth = 49.32;
+    const FontSpec bold = make::font(7, true);
+    const FontSpec font = make::font(7);
+    sub->title.height = caption.isEmpty() ? 0 : 3.2;
+    sub->title.visible = !caption.isEmpty();
+    sub->title.components.push_back(
+        make::label(QString::fromUtf8(LayoutBuilder::kListCaption), QRectF(0, 0, 60, 3.0), caption, bold));
+    sub->columnHeader.height = 3.0;
+    sub->detail.height = 2.8;
+    const bool dated = form == LabelForm::DateLabel || form == LabelForm::DateLabelDash;
+    auto& heads = sub->columnHeader.components;
+    auto& line = sub->detail.components;
+    if (dated) {
+        heads.push_back(make::label(QStringLiteral("hProducao"), QRectF(0, 0, 16, 2.8), QStringLiteral("Produção"), bold,
+                                    kCentre));
+        heads.push_back(make::label(QStringLiteral("hEtiqueta"), QRectF(19, 0, 26, 2.8), QStringLiteral("Etiqueta"), bold,
+                                    kRight));
+        line.push_back(make::dataText(QStringLiteral("DATA_PRODUCAO"), QRectF(0, 0, 16, 2.6),
+                                      QStringLiteral("DATA_PRODUCAO"), QString::fromUtf8(kDate), font, kCentre));
+        if (form == LabelForm::DateLabelDash)
+            line.push_back(make::label(QStringLiteral("lblTraco"), QRectF(16.5, 0, 2, 2.6), QStringLiteral("-"), font,
+                                       kCentre));
+        line.push_back(make::dataText(QStringLiteral("NUMERO_CAIXA"), QRectF(19, 0, 26, 2.6),
+                                      QStringLiteral("NUMERO_CAIXA"), {}, font, kRight));
+    } else {
+        heads.push_back(make::label(QStringLiteral("hEtiqueta"), QRectF(0, 0, 24, 2.8),
+                                    form == LabelForm::LabelWeightN ? QStringLiteral("N.") : QStringLiteral("Etiqueta"),
+                                    bold, kRight));
+        heads.push_back(make::label(QStringLiteral("hPeso"), QRectF(26, 0, 18, 2.8), QStringLiteral("Peso"), bold, kRight));
+        line.push_back(make::dataText(QStringLiteral("NUMERO_CAIXA"), QRectF(0, 0, 24, 2.6),
+                                      QStringLiteral("NUMERO_CAIXA"), {}, font, kRight));
+        line.push_back(make::dataText(QStringLiteral("PESO"), QRectF(26, 0, 18, 2.6), QStringLiteral("PESO"),
+                                      QString::fromUtf8(kWeight), font, kRight));
+    }
+    return sub;
+}
+
+Component listComponent(const char* name, std::shared_ptr<report::SubReport> sub)
+{
+    Component c;
+    c.kind = Component::Kind::SubReport;
+    c.name = QString::fromUtf8(name);
+    c.rect = QRectF(0, 5.0, 4 * 49.32, 0);
+    c.visible = false;   // the detail band shows the lists an analytic run asks for
+    c.subReport = std::move(sub);
+    return c;
+}
+
+} // namespace
+
+const char* const LayoutBuilder::kAnalyticList = "srAnalitico";
+const char* const LayoutBuilder::kAddressedList = "srEnderecadas";
+const char* const LayoutBuilder::kListCaption = "lblEtiquetas";
+
+void LayoutBuilder::build(report::ReportDefinition& r, const StockLayout& layout, report::DataPipeline* rows,
+                          Lists lists)
+{
+    ReportFrame::build(r, layout);
+    r.pipeline = rows;
+    const Family f = familyOf(layout);
+    const double width = ReportFrame::bandWidth(layout.paper);
+    const QString below = QString::fromUtf8(ReportFrame::kLastMemo);
+
+    if (!f.headsInGroup) {
+        r.pageHeader.height = addHeads(r.pageHeader, f, ReportFrame::columnHeadTop(layout), width, below);
+    }
+
+    for (size_t level = 0; level < layout.groups.size(); ++level) {
+        const LayoutGroup& lg = layout.groups[level];
+        Group g;
+        g.field = QString::fromUtf8(lg.field);
+        g.keepTogether = lg.keepTogether;
+        g.resetPageNumber = lg.restartPages;
+        g.header.name = QStringLiteral("GroupHeader%1").arg(level);
+        g.footer.name = QStringLiteral("GroupFooter%1").arg(level);
+        for (const HeaderPiece& p : lg.header)
+            if (p.field)
+                g.outlineField = QString::fromUtf8(p.field);
+        if (lg.outline)
+            g.outlineField = QString::fromUtf8(lg.outline);
+        addHeaderPieces(g.header, lg, f, width);
+        if (f.headsInGroup && level == 0) {
+            g.header.height = addHeads(g.header, f, g.header.height + 0.5, width, {});
+        }
+        if (lg.totals) {
+            QString caption = f.footerCaption;
+            if (layout.family == LayoutFamily::AddressAnalytic && level == 1)
+                caption = QStringLiteral("Total Produto:");
+            addTotals(g.footer, f, caption, static_cast<int>(level), width);
+        } else {
+            g.footer.height = lg.spacer;
+        }
+        r.groups.push_back(std::move(g));
+    }
+
+    // The detail row: the summary row's columns on the yellow blocks, then the label lists.
+    Band& d = r.detail;
+    d.name = QString::fromUtf8(layout.detailHandler ? layout.detailHandler : "Detail");
+    d.name.remove(QStringLiteral("BeforePrint"));
+    d.height = f.detailHeight;
+    for (const auto& [from, to] : f.yellow)
+        d.components.push_back(shape(QStringLiteral("shpDetalhe%1").arg(from), QRectF(from, 0, to - from, f.detailHeight),
+                                     kYellow));
+    for (const GridColumn& c : f.columns)
+        d.components.push_back(make::dataText(c.field, QRectF(c.x, 0.1, c.width, f.detailHeight - 0.2), c.field,
+                                              c.format, make::font(7), c.alignment));
+    if (lists.analytic && layout.analyticForm != LabelForm::None)
+        d.components.push_back(listComponent(
+            kAnalyticList, labelList(layout.analyticForm, lists.analytic,
+                                     layout.analyticTitled ? QStringLiteral("Etiquetas") : QString())));
+    if (lists.addressed && layout.addressedForm != LabelForm::None)
+        d.components.push_back(
+            listComponent(kAddressedList, labelList(layout.addressedForm, lists.addressed, QStringLiteral("Endereçadas"))));
+
+    addTotals(r.summary, f, QString::fromUtf8(layout.grandTotal), -1, width);
+    r.summary.height = 4.0;
+}
+
+} // namespace est03

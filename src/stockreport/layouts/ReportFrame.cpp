@@ -1,0 +1,208 @@
+#include "stockreport/layouts/ReportFrame.h"
+
+#include "platform/report/Components.h"
+
+namespace est03 {
+
+namespace {
+
+using report::Component;
+using report::PageSetup;
+namespace make = report::make;
+
+constexpr double kMargin = 6.35;
+constexpr double kRowTop = 24.2;      // the first row of the filter block
+constexpr double kRowHeight = 3.5;
+constexpr double kTextHeight = 3.3;
+constexpr double kLeftValue = 25.4;
+constexpr double kRightCaptionEnd = 121.0;
+constexpr double kRightValue = 122.0;
+constexpr double kBoxWidth = 17.0;     // the "EST03" box
+constexpr double kFooterHeight = 4.8;
+constexpr double kAddressFooterHeight = 4.0;
+const QColor kGrey(215, 215, 215);
+
+constexpr int kRight = Qt::AlignRight | Qt::AlignVCenter;
+
+bool isAddressLayout(const StockLayout& l)
+{
+    return l.family == LayoutFamily::AddressSynthetic || l.family == LayoutFamily::AddressAnalytic;
+}
+
+double rowTop(int row)
+{
+    return kRowTop + row * kRowHeight;
+}
+
+// The filter block's rows: left caption and value name, right caption and value name.
+struct BlockRow {
+    const char* leftCaption;
+    const char* left;
+    const char* rightCaption;
+    const char* right;
+};
+
+constexpr BlockRow kRows[] = {
+    {"Linha:", "lblLinha", "Mix de Produto:", "lblMixProduto"},
+    {"Câmara:", "lblCamara", "Data Base:", "lblDataBase"},
+    {"Contrato:", "lblContrato", "Almoxarifado:", "lblAlmoxarifado"},
+    {"Tipo Conservação:", "lblConservacao", "SIF:", "memoSIF"},
+    {"Produto:", "lblProduto", "Espécie Movimento:", "memoEspecieMovimento"},
+    {"Produção:", "lblProducao", nullptr, nullptr},
+    {"Embalagem:", "lblEmbalagem", nullptr, nullptr},
+    {"Dias Estoque:", "lblDiasEstoque", nullptr, nullptr},
+    {"Endereço:", "lblEndereco", nullptr, nullptr},   // the address reports only
+};
+constexpr int kSifRow = 3;
+
+int rowCount(const StockLayout& l)
+{
+    return isAddressLayout(l) ? 9 : 8;
+}
+
+} // namespace
+
+const char* const ReportFrame::kLastMemo = "memoEspecieMovimento";
+
+double ReportFrame::bandWidth(LayoutPaper paper)
+{
+    switch (paper) {
+    case LayoutPaper::A4Landscape: return 297 - 2 * kMargin;
+    case LayoutPaper::Letter: return 203.2;
+    case LayoutPaper::A4: break;
+    }
+    return 210 - 2 * kMargin;
+}
+
+double ReportFrame::columnHeadTop(const StockLayout& layout)
+{
+    return rowTop(rowCount(layout)) + 1.0;
+}
+
+void ReportFrame::build(report::ReportDefinition& r, const StockLayout& layout)
+{
+    r.title = QString::fromUtf8(layout.report);
+    PageSetup& page = r.page;
+    page.paper = layout.paper == LayoutPaper::Letter ? PageSetup::letter() : PageSetup::a4();
+    page.landscape = layout.paper == LayoutPaper::A4Landscape;
+    page.marginLeft = page.marginTop = page.marginRight = page.marginBottom = kMargin;
+    const double w = bandWidth(layout.paper);
+    const bool address = isAddressLayout(layout);
+
+    auto& h = r.pageHeader.components;
+    r.pageHeader.name = QString::fromUtf8(layout.headerHandler).chopped(11);   // "...BeforePrint"
+    Component logo;
+    logo.kind = Component::Kind::Image;
+    logo.name = QStringLiteral("imgLogo");
+    logo.rect = QRectF(0.8, 2.1, 46.6, 14.6);
+    h.push_back(logo);
+    h.push_back(make::label(QStringLiteral("lblTitulo"), QRectF(w - 128.5, 13.0, 127.0, 6.0),
+                            QString::fromUtf8(layout.titleSynthetic), make::font(14, true), kRight));
+    h.push_back(make::line(QStringLiteral("linTopo"), QRectF(0, 19.6, w, 0), 0.26));
+
+    const report::FontSpec caption = make::font(8, false, true);
+    const report::FontSpec value = make::font(8);
+    h.push_back(make::label(QStringLiteral("capEmpresa"), QRectF(0, 20.4, kLeftValue - 0.8, kTextHeight),
+                            QStringLiteral("Empresa:"), caption, kRight));
+    if (address)
+        h.push_back(make::label(QStringLiteral("lblEmpresa"), QRectF(kLeftValue, 20.4, 120, kTextHeight), {}, value));
+    else
+        h.push_back(make::dataText(QStringLiteral("lblEmpresa"), QRectF(kLeftValue, 20.4, 120, kTextHeight),
+                                   QStringLiteral("P_EMPRESA"), {}, value));
+    h.push_back(make::label(QStringLiteral("capEstoqueEm"), QRectF(153.2, 20.4, 17, kTextHeight),
+                            QStringLiteral("Estoque em:"), caption));
+    h.push_back(make::system(QStringLiteral("sysEstoqueEm"), QRectF(170.4, 20.4, w - 170.4, kTextHeight),
+                             Component::System::PrintDateTime, caption));
+
+    // Everything from the species row down moves with the SIF memo, and from
+    // the row after it with the species memo (which moves with the SIF memo).
+    auto belowOf = [](int row) -> QString {
+        if (row > kSifRow + 1)
+            return QString::fromUtf8(kLastMemo);
+        if (row == kSifRow + 1)
+            return QStringLiteral("memoSIF");
+        return {};
+    };
+    const double rightWidth = w - kBoxWidth - 1.0 - kRightValue;
+    for (int row = 0; row < rowCount(layout); ++row) {
+        const BlockRow& b = kRows[row];
+        const double y = rowTop(row);
+        const QString name = QString::fromUtf8(b.left);
+        Component cap = make::label(QStringLiteral("cap") + name.mid(3), QRectF(0, y, kLeftValue - 0.8, kTextHeight),
+                                    QString::fromUtf8(b.leftCaption), caption, kRight);
+        Component val = make::label(name, QRectF(kLeftValue, y, kRightCaptionEnd - 26 - kLeftValue, kTextHeight),
+                                    {}, value);
+        cap.below = val.below = belowOf(row);
+        h.push_back(cap);
+        h.push_back(val);
+        if (!b.right)
+            continue;
+        const QString right = QString::fromUtf8(b.right);
+        Component rcap = make::label(QStringLiteral("cap") + right.mid(3), QRectF(kRightCaptionEnd - 26, y, 26,
+                                                                                    kTextHeight),
+                                     QString::fromUtf8(b.rightCaption), caption, kRight);
+        Component rval = make::label(right, QRectF(kRightValue, y, rightWidth, kTextHeight), {}, value);
+        if (right.startsWith(QStringLiteral("memo"))) {
+            rval.kind = Component::Kind::Memo;
+            rval.stretch = true;
+        }
+        rcap.below = rval.below = belowOf(row);
+        h.push_back(rcap);
+        h.push_back(rval);
+    }
+    // The two option boxes, beside the period and packing rows.
+    const char* boxes[][2] = {{"chkDisponivel", "lblDisponivel"}, {"chkBloqueada", "lblBloqueada"}};
+    for (int i = 0; i < 2; ++i) {
+        const double y = rowTop(5 + i);
+        Component box;
+        box.kind = Component::Kind::CheckBox;
+        box.name = QString::fromUtf8(boxes[i][0]);
+        box.rect = QRectF(114.0, y + 0.4, 2.6, 2.6);
+        box.below = QString::fromUtf8(kLastMemo);
+        h.push_back(box);
+        Component text = make::label(QString::fromUtf8(boxes[i][1]), QRectF(118.3, y, rightWidth + 3.7, kTextHeight),
+                                     i == 0 ? QStringLiteral("Listar Somente Caixas em Câmaras Disponíveis para Venda")
+                                            : QString(),
+                                     value);
+        text.below = box.below;
+        h.push_back(text);
+    }
+    Component grey = make::label(QStringLiteral("shpEST03"), QRectF(w - kBoxWidth, rowTop(6), kBoxWidth, 6.0), {});
+    grey.kind = Component::Kind::Shape;
+    grey.fill = kGrey;
+    grey.color = kGrey;
+    grey.below = QString::fromUtf8(kLastMemo);
+    h.push_back(grey);
+    Component code = make::label(QStringLiteral("lblEST03"), grey.rect, QStringLiteral("EST03"), make::font(10, true),
+                                 Qt::AlignCenter);
+    code.below = grey.below;
+    h.push_back(code);
+    Component rule = make::line(QStringLiteral("linFiltros"), QRectF(0, rowTop(rowCount(layout)) + 0.4, w, 0), 0.26);
+    rule.below = grey.below;
+    h.push_back(rule);
+    r.pageHeader.height = columnHeadTop(layout);
+
+    // The footer.
+    auto& f = r.pageFooter.components;
+    r.pageFooter.height = address ? kAddressFooterHeight : kFooterHeight;
+    if (!address)
+        f.push_back(make::line(QStringLiteral("linRodape"), QRectF(0, 0, w, 0), 0.26));
+    const double y = 0.9;
+    f.push_back(make::label(QStringLiteral("lblValdora"), QRectF(2.4, y, 50, kTextHeight),
+                            QStringLiteral("VALDORA Software"), value));
+    f.push_back(make::label(QStringLiteral("capUsuario"), QRectF(59.8, y, 12, kTextHeight), QStringLiteral("Usuário:"),
+                            value));
+    if (address)
+        f.push_back(make::label(QStringLiteral("lblUsuario"), QRectF(72, y, 60, kTextHeight), {}, value));
+    else
+        f.push_back(make::dataText(QStringLiteral("lblUsuario"), QRectF(72, y, 60, kTextHeight),
+                                   QStringLiteral("usuario"), {}, value));
+    f.push_back(make::label(QStringLiteral("capEmissao"), QRectF(133.6, y, 12, kTextHeight), QStringLiteral("Emissão"),
+                            value));
+    f.push_back(make::system(QStringLiteral("sysEmissao"), QRectF(146, y, 26, kTextHeight),
+                             Component::System::PrintDateTime, value));
+    f.push_back(make::system(QStringLiteral("sysPagina"), QRectF(w - 30, y, 30, kTextHeight),
+                             Component::System::PageNofM, value, kRight, QStringLiteral("Página %1 de %2")));
+}
+
+} // namespace est03

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/report/ReportDefinition.h"
+#include "stockreport/layouts/StockLayout.h"
+
+namespace est03 {
+
+// The page frame every stock report shares: the page setup, the page header
+// (logo, title, the two-column filter block with its stretching SIF and
+// species memos, the "EST03" box) and the page footer (maker, user, emission,
+// page N of M). The components carry names the header fill writes to; the
+// column heads of a layout go under the frame, at columnHeadTop(), moving
+// down with the memos.
+class ReportFrame {
+public:
+    static void build(report::ReportDefinition& report, const StockLayout& layout);
+    // The band width of a layout's paper, in millimetres.
+    static double bandWidth(LayoutPaper paper);
+    // Where the column heads start in the page header, and the memo they move with.
+    static double columnHeadTop(const StockLayout& layout);
+    static const char* const kLastMemo;
+};
+
+} // namespace est03
