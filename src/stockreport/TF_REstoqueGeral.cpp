@@ -17,6 +17,7 @@
 #include "lookup/TF_PesquisaGlobal5.h"
 #include "lookup/TF_PesquisaGlobal5Report.h"
 #include "lookup/TF_PesquisaMultiplaSelecao5.h"
+#include "platform/report/ReportPrinter.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/MessageService.h"
@@ -25,7 +26,9 @@
 #include "platform/variant/FormatSettings.h"
 #include "stockreport/CodeField.h"
 #include "stockreport/FilterLookups.h"
+#include "stockreport/ReportRun.h"
 #include "stockreport/StockQueries.h"
+#include "stockreport/StockReport.h"
 
 namespace est03 {
 
@@ -118,6 +121,34 @@ TF_REstoqueGeral::TF_REstoqueGeral(QWidget* parent) : TF_Print_Form5(parent)
     buildGroupingPanel(body());
     resize(640, kHeightWithLots - kLotPanelHeight);
     setFixedHeight(kHeightWithLots - kLotPanelHeight);
+    m_run = std::make_unique<ReportRun>(m_filters);
+    m_run->focus = [this](const QString& control) {
+        if (auto* w = findChild<QWidget*>(control); w && w->isEnabled() && w->isVisible())
+            w->setFocus();
+    };
+    EventoVisualizaFilho = EventoImprimeFilho = [this](QObject* sender) { Imprime_Visualiza(sender); };
+}
+
+void TF_REstoqueGeral::Imprime_Visualiza(QObject* sender)
+{
+    m_filters = filterState();
+    // The run rewrites the upper days bound and an empty warehouse: the edits
+    // show what it used, also when it stops on a later check.
+    struct WriteBack {
+        TF_REstoqueGeral* screen;
+        ~WriteBack()
+        {
+            screen->EdtDiasEstoqueFim->setText(screen->m_filters.EdtDiasEstoqueFim);
+            screen->almoxarifado->setText(screen->m_filters.Edt_Almoxarifado);
+        }
+    } writeBack{this};
+    StockReport* report = m_run->prepare();
+    if (!report)
+        return;
+    if (sender == B_Visualiza)
+        Preview(sender, report->definition());
+    else
+        report::ReportPrinter::print(report->definition(), this);
 }
 
 TF_REstoqueGeral::~TF_REstoqueGeral()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -20,6 +21,7 @@ class DateEdit;
 class RadioGroup;
 }
 class CodeField;
+class ReportRun;
 
 // The EST03 screen, "EST03 - Estoque Físico de Produto Acabado": the filter
 // panel over the inherited report toolbar. Its controls carry the names the
@@ -75,6 +77,10 @@ public:
     // the fields the screen keeps (address id, last laid-out chamber).
     FilterState filterState() const;
 
+    // Visualiza and Imprime: the report run on the panel's values, then the
+    // grouping's report in the preview (Visualiza) or on the printer.
+    void Imprime_Visualiza(QObject* sender);
+
     // Handlers.
     void FormShow();
     void edt_empresaExit();
@@ -121,6 +127,8 @@ private:
     QString V_Id_EnderecoAlmoxarifado = QStringLiteral("0");
     QString V_CodigoCamara;
     bool m_shown = false;
+    FilterState m_filters;              // the last run's values, which its reports read
+    std::unique_ptr<ReportRun> m_run;   // keeps the summary queries and reports between runs
 };
 
 extern TF_REstoqueGeral* F_REstoqueGeral;

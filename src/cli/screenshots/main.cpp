@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QPixmap>
 #include <QTimer>
+#include <QToolButton>
 #include <cstdio>
 #include <functional>
 #include <iostream>
@@ -18,6 +19,8 @@
 #include "platform/db/Engine.h"
 #include "platform/db/Query.h"
 #include "platform/variant/FormatSettings.h"
+#include "platform/ui/RadioGroup.h"
+#include "screens/TF_Preview.h"
 #include "session/TF_Erro.h"
 #include "stockreport/CodeField.h"
 #include "stockreport/TF_REstoqueGeral.h"
@@ -104,6 +107,35 @@ int main(int argc, char** argv)
         screen.camara->setText(QStringLiteral("101"));
         screen.edCamaraExit();
         save(screen, out, "estoque-camara-endereco.png");
+        screen.camara->setText(QStringLiteral("0"));
+        screen.edCamaraExit();
+
+        // Reports in the preview window, as a user presses Visualiza.
+        struct ReportShot {
+            const char* file;
+            int grouping;
+            int type;   // 0 analytic, 1 synthetic
+            bool addressed;
+        };
+        for (const ReportShot& r : {ReportShot{"relatorio-linha-sintetico.png", 0, 1, false},
+                                    ReportShot{"relatorio-contrato-analitico.png", 1, 0, true},
+                                    ReportShot{"relatorio-produto-sif.png", 8, 1, false},
+                                    ReportShot{"relatorio-camara-endereco-analitico.png", 14, 0, false}}) {
+            screen.cmbQuebra->setCurrentIndex(r.grouping);
+            screen.cmbQuebraChange();
+            screen.rgTipoRelatorio->setItemIndex(r.type);
+            screen.rgTipoRelatorioClick();
+            screen.chkAgruparEnderecadas->setChecked(r.addressed);
+            QTimer::singleShot(300, [&] {
+                auto* preview = qobject_cast<TF_Preview*>(QApplication::activeModalWidget());
+                if (!preview)
+                    return;
+                preview->NumEdit1Enter();
+                save(*preview, out, r.file);
+                preview->reject();
+            });
+            screen.Imprime_Visualiza(screen.B_Visualiza);
+        }
         screen.close();
 
         TF_PesquisaGlobal5Report lookup;

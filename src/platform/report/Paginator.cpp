@@ -199,7 +199,8 @@ void Paginator::placeBand(Band& band, bool forceOnPage, double xOffset)
         if (c.visible && c.kind == Component::Kind::SubReport && c.subReport) {
             const double bandEnd = m_y;
             const size_t page = m_model.pages.size();
-            placeSubReport(*c.subReport, xOffset + c.rect.x(), stacked ? m_y : top + c.rect.y());
+            if (!placeSubReport(*c.subReport, xOffset + c.rect.x(), stacked ? m_y : top + c.rect.y()))
+                continue;
             if (m_model.pages.size() == page)
                 m_y = std::max(m_y, bandEnd);
             stacked = true;
@@ -218,8 +219,11 @@ void Paginator::placeColumnHeaders(SubReport& sub, double x)
     m_y = bottom;
 }
 
-void Paginator::placeSubReport(SubReport& sub, double x, double y)
+bool Paginator::placeSubReport(SubReport& sub, double x, double y)
 {
+    sub.pipeline->first();
+    if (sub.pipeline->eof() && !sub.printWhenEmpty)
+        return false;
     DataPipeline* parent = m_source;
     m_source = sub.pipeline;
     // Its own rows, also from a footer: not the master's last row.
@@ -234,7 +238,6 @@ void Paginator::placeSubReport(SubReport& sub, double x, double y)
     if (m_y + headerHeight + rowHeight > bottomLimit() + 1e-9)
         newPage();
     placeColumnHeaders(sub, x);
-    sub.pipeline->first();
     while (!sub.pipeline->eof()) {
         if (m_y + rowHeight > bottomLimit() + 1e-9) {
             newPage();
@@ -252,6 +255,7 @@ void Paginator::placeSubReport(SubReport& sub, double x, double y)
     placeBand(sub.summary, false, x);
     m_inFooter = inFooter;
     m_source = parent;
+    return true;
 }
 
 double Paginator::totalValue(const Band& band, const Component& c)

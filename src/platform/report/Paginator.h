@@ -59,7 +59,8 @@ private:
     void closePage();
     double bottomLimit() const;
     void placeBand(Band& band, bool forceOnPage = false, double xOffset = 0);
-    void placeSubReport(SubReport& sub, double x, double y);
+    // False when it printed nothing (no rows, and it prints nothing then).
+    bool placeSubReport(SubReport& sub, double x, double y);
     void placeColumnHeaders(SubReport& sub, double x);
     // The band's height for the current row: stretching memos make it taller.
     double bandHeight(const Band& band) const;

@@ -105,6 +105,7 @@ struct SubReport {
     DataPipeline* pipeline = nullptr;
     int columns = 1;
     double columnWidth = 0;        // mm
+    bool printWhenEmpty = true;    // false: without rows it prints nothing, not even its title
     Band title;
     Band columnHeader;
     Band detail;

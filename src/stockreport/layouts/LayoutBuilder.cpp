@@ -96,8 +96,8 @@ Family stockBlock(const StockLayout& l)
         f.columns.push_back({QStringLiteral("Kg"), QString::fromUtf8(k.weight), kWeight, k.x[2], k.w[2], kRight,
                              Total::Sum});
     }
-    f.columns.push_back({QStringLiteral("Média"), QStringLiteral("MEDIA"), QString::fromUtf8(l.averageFormat), 190.8,
-                         6.6, kRight});
+    f.columns.push_back({QStringLiteral("Média"), QStringLiteral("MEDIA"), QString::fromUtf8(l.averageFormat), 189.3,
+                         8.0, kRight});
     f.spans = {{QStringLiteral("Não Endereçadas"), 85.2, 34.9},
                {QStringLiteral("Endereçadas"), 120.1, 35.1},
                {QStringLiteral("TOTAL"), 155.3, 34.7}};
@@ -292,6 +292,7 @@ std::shared_ptr<report::SubReport> labelList(LabelForm form, report::DataPipelin
     sub->pipeline = rows;
     sub->columns = 4;
     sub->columnWidth = 49.32;
+    sub->printWhenEmpty = false;   // a row without such boxes shows no empty list
     const FontSpec bold = make::font(7, true);
     const FontSpec font = make::font(7);
     sub->title.height = caption.isEmpty() ? 0 : 3.2;

@@ -96,7 +96,8 @@ void ReportFrame::build(report::ReportDefinition& r, const StockLayout& layout)
     logo.name = QStringLiteral("imgLogo");
     logo.rect = QRectF(0.8, 2.1, 46.6, 14.6);
     h.push_back(logo);
-    h.push_back(make::label(QStringLiteral("lblTitulo"), QRectF(w - 128.5, 13.0, 127.0, 6.0),
+    // Right-aligned up to the band's end; long titles run left over the free space beside the logo.
+    h.push_back(make::label(QStringLiteral("lblTitulo"), QRectF(48.5, 13.0, w - 50.0, 6.0),
                             QString::fromUtf8(layout.titleSynthetic), make::font(14, true), kRight));
     h.push_back(make::line(QStringLiteral("linTopo"), QRectF(0, 19.6, w, 0), 0.26));
 
@@ -160,7 +161,9 @@ void ReportFrame::build(report::ReportDefinition& r, const StockLayout& layout)
         box.rect = QRectF(114.0, y + 0.4, 2.6, 2.6);
         box.below = QString::fromUtf8(kLastMemo);
         h.push_back(box);
-        Component text = make::label(QString::fromUtf8(boxes[i][1]), QRectF(118.3, y, rightWidth + 3.7, kTextHeight),
+        // The first caption has the row to itself; the second ends before the "EST03" box.
+        const double textWidth = w - 118.3 - (i == 0 ? 0 : kBoxWidth + 1.0);
+        Component text = make::label(QString::fromUtf8(boxes[i][1]), QRectF(118.3, y, textWidth, kTextHeight),
                                      i == 0 ? QStringLiteral("Listar Somente Caixas em Câmaras Disponíveis para Venda")
                                             : QString(),
                                      value);

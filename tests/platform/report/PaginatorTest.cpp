@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include "platform/report/Components.h"
 #include "platform/report/Paginator.h"
 #include "platform/report/TextMeasurer.h"
@@ -527,4 +529,172 @@ TEST(Paginator, ExpressionsOverTheBandsTotals)
         for (const Primitive& item : p.items)
             shown += item.text == "1.016,000" ? 1 : 0;
     EXPECT_EQ(shown, 2);
+}
+
+TEST(Paginator, ListsOfOneRowPrintOneBelowTheOtherAndAnEmptyOneNotAtAll)
+{
+    Fixture f(1);
+    test::TablePipeline full(boxRows());
+    test::TablePipeline none({});
+    auto emptyList = boxList(none);
+    emptyList->printWhenEmpty = false;
+    emptyList->title.height = 4;
+    emptyList->title.components = {text("Vazia", 0, 0, 20)};
+    auto second = boxList(full);
+    second->title.height = 4;
+    second->title.components = {text("Segunda", 0, 0, 20)};
+    auto first = boxList(full);
+    first->title.height = 4;
+    first->title.components = {text("Primeira", 0, 0, 20)};
+    Component a = holding(first, 5), b = holding(emptyList, 5), c = holding(second, 5);
+    f.report.detail.components.insert(f.report.detail.components.end(), {a, b, c});
+    const PageModel m = f.run();
+    const Page& page = m.pages[0];
+    EXPECT_FALSE(has(page, "Vazia"));
+    const Primitive* firstTitle = find(page, "Primeira");
+    const Primitive* firstTotal = find(page, "Caixas:");
+    const Primitive* secondTitle = find(page, "Segunda");
+    ASSERT_TRUE(firstTitle && firstTotal && secondTitle);
+    // The second list starts where the first one's total ends.
+    EXPECT_NEAR(secondTitle->rect.y(), firstTotal->rect.bottom(), 1e-9);
+    // Without the empty list between them, the same place.
+    f.report.detail.components.erase(f.report.detail.components.end() - 2);
+    EXPECT_NEAR(find(f.run().pages[0], "Segunda")->rect.y(), secondTitle->rect.y(), 1e-9);
+}
+
+TEST(Paginator, AListCrossingAPageBreakGoesOnUnderItsHeadsWithEveryRowOnce)
+{
+    Fixture f(1);
+    f.data.rows().resize(1);   // one outer row holding the list
+    std::vector<test::TablePipeline::Row> many;
+    for (int i = 1; i <= 300; ++i)
+        many.push_back({{"NUM", Variant::integer(5000 + i)}});
+    test::TablePipeline boxes(many);
+    auto sub = boxList(boxes);
+    sub->columnHeader.height = 4;
+    sub->columnHeader.components = {text("Caixa", 0, 0, 20)};
+    f.report.detail.components.push_back(holding(sub, 5));
+    const PageModel m = f.run();
+    ASSERT_GE(m.pages.size(), 2u);
+    std::map<QString, int> printed;
+    for (const Page& p : m.pages) {
+        EXPECT_TRUE(has(p, "Caixa")) << p.absoluteNumber;   // the heads again on each page
+        for (const Primitive& item : p.items)
+            if (item.text.startsWith("5") && item.text.size() == 4)
+                ++printed[item.text];
+    }
+    EXPECT_EQ(printed.size(), 300u);
+    for (const auto& [num, times] : printed)
+        EXPECT_EQ(times, 1) << num.toStdString();
+    // The list's total counts its own 300 rows, after the last of them.
+    const Page& last = m.pages.back();
+    const Primitive* total = find(last, "Caixas:");
+    ASSERT_NE(total, nullptr);
+    bool counted = false;
+    for (const Primitive& item : last.items)
+        counted |= item.text == "300" && std::abs(item.rect.y() - total->rect.y()) < 1e-9;
+    EXPECT_TRUE(counted);
+}
+
+TEST(Paginator, NestedGroupsTotalTheirOwnRows)
+{
+    std::vector<test::TablePipeline::Row> data;
+    const std::vector<std::tuple<const char*, const char*, double>> boxes = {
+        {"BOVINOS", "PICANHA", 10}, {"BOVINOS", "PICANHA", 12}, {"BOVINOS", "ALCATRA", 15},
+        {"MIÚDOS", "FÍGADO", 5},     {"MIÚDOS", "FÍGADO", 7}};
+    for (const auto& [line, product, kilos] : boxes)
+        data.push_back({{"LINHA", Variant::string(line)}, {"PRODUTO", Variant::string(product)},
+                        {"PESO", Variant::real(kilos)}});
+    Fixture f(0);
+    f.data = test::TablePipeline(data);
+    Group product;
+    product.field = "PRODUTO";
+    product.header.height = 5;
+    product.header.components = {text("produto", 10, 0, 60, "PRODUTO")};
+    product.footer.height = 5;
+    product.footer.components = {text("Total produto", 0, 0, 40),
+                                 calc("peso_produto", "PESO", 1, Component::CalcKind::Sum, "0.0")};
+    f.report.groups.push_back(product);
+    f.report.groups[0].footer.components[2].displayFormat = "0.0";
+    f.report.summary.components[1].displayFormat = "0.0";
+    const PageModel m = f.run();
+    // Totals in order of printing (the rows print three decimals): per
+    // product, per line, then the grand total.
+    std::vector<QString> totals;
+    const QRegularExpression oneDecimal(QStringLiteral("^\\d+,\\d$"));
+    for (const Primitive& p : m.pages[0].items)
+        if (oneDecimal.match(p.text).hasMatch())
+            totals.push_back(p.text);
+    const std::vector<QString> expected = {"22,0", "15,0", "37,0", "12,0", "12,0", "49,0"};
+    EXPECT_EQ(totals, expected);
+    EXPECT_EQ(m.outline.size(), 5u);   // two lines and three products
+}
+
+TEST(Paginator, LandscapeAndLetterPagesPutTheFooterAtTheirBottom)
+{
+    struct Case {
+        QSizeF paper;
+        bool landscape;
+        QSizeF page;
+    };
+    for (const Case& c : {Case{PageSetup::a4(), true, {297, 210}}, Case{PageSetup::letter(), false, {215.9, 279.4}}}) {
+        Fixture f(200);
+        f.report.page.paper = c.paper;
+        f.report.page.landscape = c.landscape;
+        const PageModel m = f.run();
+        EXPECT_EQ(m.pageSize, c.page);
+        const Primitive* printed = nullptr;
+        for (const Primitive& p : m.pages[0].items)
+            if (p.text.startsWith("15/12/2025"))
+                printed = &p;
+        ASSERT_NE(printed, nullptr);
+        EXPECT_NEAR(printed->rect.y(), c.page.height() - 10 - 8, 1e-9);
+        // Every row lies inside the page above the footer.
+        for (const Page& p : m.pages)
+            for (const Primitive& item : p.items)
+                if (item.text != printed->text)
+                    EXPECT_LE(item.rect.bottom(), c.page.height() - 10 - 8 + 1e-9);
+    }
+}
+
+TEST(Paginator, AFooterOpeningAPageShowsTheFrameFieldsOfTheLastRow)
+{
+    // 50 rows fill the first page to its end: the line's footer opens page 2.
+    Fixture f(50);
+    f.report.pageHeader.components.push_back(text("ultima_caixa", 60, 0, 20, "CAIXA"));
+    const PageModel m = f.run();
+    ASSERT_GE(m.pages.size(), 2u);
+    ASSERT_TRUE(has(m.pages[1], "Total da linha"));
+    const Primitive* box = nullptr;
+    for (const Primitive& p : m.pages[1].items)
+        if (p.rect.x() == f.report.page.marginLeft + 60 && p.rect.y() < 20)
+            box = &p;
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text, "50");
+}
+
+TEST(Paginator, AMemoBelowAnotherMovesWithBoth)
+{
+    Fixture f(1);
+    Component sif;
+    sif.kind = Component::Kind::Memo;
+    sif.name = "sif";
+    sif.stretch = true;
+    sif.rect = QRectF(0, 10, 40, 4);
+    sif.text = "1234, 2468, 3690, 1111, 2222, 3333, 4444, 5555, 6666, 7777";
+    Component species = sif;
+    species.name = "especie";
+    species.rect = QRectF(0, 14, 40, 4);
+    species.text = "PRD, TRF, DEV, AJU, PRD, TRF, DEV, AJU, PRD, TRF, DEV, AJU";
+    species.below = "sif";
+    Component after = make::label("Dias", {0, 18, 40, 4}, "Dias:");
+    after.below = "especie";
+    f.report.pageHeader.components.insert(f.report.pageHeader.components.end(), {sif, species, after});
+    const PageModel m = f.run();
+    const double grownSif = TextMeasurer::wrappedHeight(sif.text, sif.font, 40) - 4;
+    const double grownSpecies = TextMeasurer::wrappedHeight(species.text, species.font, 40) - 4;
+    ASSERT_GT(grownSif, 0);
+    ASSERT_GT(grownSpecies, 0);
+    EXPECT_NEAR(find(m.pages[0], species.text)->rect.y(), 10 + 14 + grownSif, 1e-9);
+    EXPECT_NEAR(find(m.pages[0], "Dias:")->rect.y(), 10 + 18 + grownSif + grownSpecies, 1e-9);
 }
