@@ -33,6 +33,7 @@ struct Primitive {
     double lineWidth = 0.2;      // mm
     QImage image;
     bool checked = false;
+    int countSection = -1;       // >= 0: the text awaits that numbering section's page count
 };
 
 // A laid-out page: what the viewer, the printer and the PDF draw alike.

@@ -94,16 +94,26 @@ void Paginator::newPage()
     m_source = m_report.pipeline;
     double keptHeight = 0;
     std::vector<Primitive> kept = takeKeptGroup(keptHeight);
-    const size_t oldPage = m_model.pages.size() - 1;
     const size_t oldOutline = m_keep ? m_keep->outline : 0;
     const size_t oldItem = m_keep ? m_keep->item : 0;
     const double shift = m_keep ? m_keep->y : 0;
+    // Page numbers to fill in that move with the kept group.
+    std::vector<Deferred> moved;
+    if (!kept.empty()) {
+        for (auto d = m_deferred.begin(); d != m_deferred.end();) {
+            if (d->item >= oldItem) {
+                moved.push_back(*d);
+                d = m_deferred.erase(d);
+            } else {
+                ++d;
+            }
+        }
+    }
     if (m_pageOpen)
         closePage();
-    Page page;
-    page.absoluteNumber = static_cast<int>(m_model.pages.size()) + 1;
-    page.number = ++m_pageNumber;
-    m_model.pages.push_back(std::move(page));
+    m_page = Page();
+    m_page.absoluteNumber = static_cast<int>(++m_pageCount);
+    m_page.number = ++m_pageNumber;
     m_pageOpen = true;
     m_y = m_report.page.marginTop;
     placeBand(m_report.pageHeader, true);
@@ -113,20 +123,18 @@ void Paginator::newPage()
     reprintHeaders(moving && m_keep ? m_keep->level : m_groupOpen.size());
     if (moving) {
         // The group starts again under the header of the new page.
-        Page& now = m_model.pages.back();
-        const size_t base = now.items.size();
+        const size_t base = m_page.items.size();
         const double delta = m_y - shift;
         for (Primitive& p : kept) {
             p.rect.translate(0, delta);
-            now.items.push_back(std::move(p));
+            m_page.items.push_back(std::move(p));
         }
-        for (Deferred& d : m_deferred)
-            if (d.page == oldPage && d.item >= oldItem) {
-                d.page = m_model.pages.size() - 1;
-                d.item = base + (d.item - oldItem);
-            }
-        for (size_t i = oldOutline; i < m_model.outline.size(); ++i)
-            m_model.outline[i].page = now.absoluteNumber;
+        for (Deferred& d : moved) {
+            d.item = base + (d.item - oldItem);
+            m_deferred.push_back(d);
+        }
+        for (size_t i = oldOutline; i < m_outline.size(); ++i)
+            m_outline[i].page = m_page.absoluteNumber;
         m_y += keptHeight;
         m_keep.reset();
     }
@@ -136,11 +144,11 @@ void Paginator::newPage()
 std::vector<Primitive> Paginator::takeKeptGroup(double& height)
 {
     height = 0;
-    if (!m_keep || !m_pageOpen || m_keep->page != m_model.pages.size() - 1 || m_keep->y <= contentTop() + 1e-9) {
+    if (!m_keep || !m_pageOpen || m_keep->page != m_pageCount || m_keep->y <= contentTop() + 1e-9) {
         m_keep.reset();   // nothing to move: the group began at the top or on an earlier page
         return {};
     }
-    std::vector<Primitive>& items = m_model.pages.back().items;
+    std::vector<Primitive>& items = m_page.items;
     std::vector<Primitive> kept(std::make_move_iterator(items.begin() + static_cast<long>(m_keep->item)),
                                 std::make_move_iterator(items.end()));
     items.erase(items.begin() + static_cast<long>(m_keep->item), items.end());
@@ -160,6 +168,27 @@ void Paginator::closePage()
                 put(footer, c, m_report.page.marginLeft + c.rect.x(), m_y + c.rect.y());
     }
     m_pageOpen = false;
+    // Page numbers are final now; counts are known when their numbering ends.
+    const int section = static_cast<int>(m_sectionStarts.size()) - 1;
+    for (const Deferred& d : m_deferred) {
+        Primitive& item = m_page.items[d.item];
+        switch (d.system) {
+        case Component::System::PageNumber:
+            item.text = QString::number(m_page.number);
+            break;
+        case Component::System::PageCount:
+            item.text = QStringLiteral("%1");
+            item.countSection = section;
+            break;
+        default:
+            item.text = d.pattern.arg(m_page.number);
+            item.countSection = section;
+            break;
+        }
+    }
+    m_deferred.clear();
+    m_sink->page(std::move(m_page));
+    m_page = Page();
 }
 
 double Paginator::bandHeight(const Band& band) const
@@ -198,10 +227,10 @@ void Paginator::placeBand(Band& band, bool forceOnPage, double xOffset)
     for (const Component& c : band.components)
         if (c.visible && c.kind == Component::Kind::SubReport && c.subReport) {
             const double bandEnd = m_y;
-            const size_t page = m_model.pages.size();
+            const size_t page = m_pageCount;
             if (!placeSubReport(*c.subReport, xOffset + c.rect.x(), stacked ? m_y : top + c.rect.y()))
                 continue;
-            if (m_model.pages.size() == page)
+            if (m_pageCount == page)
                 m_y = std::max(m_y, bandEnd);
             stacked = true;
         }
@@ -289,9 +318,9 @@ double Paginator::totalValue(const Band& band, const Component& c)
 PrintContext Paginator::contextOf(const Band& band) const
 {
     PrintContext context;
-    if (!m_model.pages.empty()) {
-        context.page = m_model.pages.back().number;
-        context.absolutePage = m_model.pages.back().absoluteNumber;
+    if (m_pageCount) {
+        context.page = m_page.number;
+        context.absolutePage = m_page.absoluteNumber;
     }
     for (size_t level = 0; level < m_report.groups.size(); ++level)
         if (&m_report.groups[level].header == &band || &m_report.groups[level].footer == &band)
@@ -338,7 +367,7 @@ void Paginator::put(const Band& band, const Component& c, double x, double y)
     p.color = c.color;
     p.fill = c.fill;
     p.lineWidth = c.lineWidth;
-    Page& page = m_model.pages.back();
+    Page& page = m_page;
     switch (c.kind) {
     case Component::Kind::Label:
     case Component::Kind::DataText:
@@ -388,7 +417,7 @@ void Paginator::put(const Band& band, const Component& c, double x, double y)
     case Component::Kind::SystemValue:
         switch (c.system) {
         case Component::System::PageNumber:   // filled in at the end: the item may still move
-            m_deferred.push_back({m_model.pages.size() - 1, page.items.size(), c.system, c.text});
+            m_deferred.push_back({page.items.size(), c.system, c.text});
             break;
         case Component::System::PrintDateTime:
             p.text = QString::fromStdString(formatDateTime("dd/mm/yyyy hh:nn", m_printTime, m_format));
@@ -396,7 +425,7 @@ void Paginator::put(const Band& band, const Component& c, double x, double y)
         case Component::System::PageCount:
         case Component::System::PageNofM:
             // Known only when the last page of its numbering is laid out.
-            m_deferred.push_back({m_model.pages.size() - 1, page.items.size(), c.system, c.text});
+            m_deferred.push_back({page.items.size(), c.system, c.text});
             break;
         }
         break;
@@ -431,16 +460,16 @@ void Paginator::startGroup(size_t level)
 {
     Group& g = m_report.groups[level];
     resetTotals(m_bands, static_cast<int>(level));
-    const bool pageHasContent = m_pageOpen && !m_model.pages.back().items.empty() && m_y > contentTop() + 1e-9;
+    const bool pageHasContent = m_pageOpen && !m_page.items.empty() && m_y > contentTop() + 1e-9;
     if ((g.newPage || g.resetPageNumber) && pageHasContent)
         newPage();
     if (g.resetPageNumber) {
         if (!m_pageOpen)
             newPage();
-        m_model.pages.back().number = 1;
+        m_page.number = 1;
         m_pageNumber = 1;
-        if (m_sectionStarts.back() != m_model.pages.size() - 1)
-            m_sectionStarts.push_back(m_model.pages.size() - 1);
+        if (m_sectionStarts.back() != m_pageCount - 1)
+            m_sectionStarts.push_back(m_pageCount - 1);
     }
     // Keep the header with the group's first row.
     if (g.keepTogether && m_pageOpen && m_y + g.header.height + m_report.detail.height > bottomLimit() + 1e-9)
@@ -449,14 +478,13 @@ void Paginator::startGroup(size_t level)
         newPage();
     // Where the whole group goes to the next page if this one runs out first.
     if (g.keepTogether && !m_keep)
-        m_keep = KeepMark{level, m_model.pages.size() - 1, m_model.pages.back().items.size(), m_y,
-                          m_model.outline.size()};
+        m_keep = KeepMark{level, m_pageCount, m_page.items.size(), m_y, m_outline.size()};
     placeBand(g.header);
     m_groupOpen[level] = true;
     const QString outline = g.outlineField.isEmpty() ? g.field : g.outlineField;
-    m_model.outline.push_back({static_cast<int>(level),
+    m_outline.push_back({static_cast<int>(level),
                                QString::fromStdString(m_report.pipeline->value(outline).toString(m_format)),
-                               static_cast<int>(m_model.pages.size())});
+                               static_cast<int>(m_pageCount)});
 }
 
 void Paginator::endGroup(size_t level)
@@ -486,10 +514,47 @@ void Paginator::snapshotRow()
     keep(m_report.summary);
 }
 
+namespace {
+
+// Keeps every page in memory; the page counts are filled in at the end.
+class ModelSink : public PageSink {
+public:
+    explicit ModelSink(PageModel& model) : m_model(model) {}
+    void page(Page&& page) override { m_model.pages.push_back(std::move(page)); }
+    void finish(const std::vector<int>& sectionPages, std::vector<OutlineNode> outline) override
+    {
+        for (Page& page : m_model.pages)
+            for (Primitive& item : page.items)
+                if (item.countSection >= 0) {
+                    item.text = item.text.arg(sectionPages[static_cast<size_t>(item.countSection)]);
+                    item.countSection = -1;
+                }
+        m_model.outline = std::move(outline);
+    }
+
+private:
+    PageModel& m_model;
+};
+
+} // namespace
+
 PageModel Paginator::run(const Progress& progress)
 {
-    m_model = PageModel();
-    m_model.pageSize = m_report.page.pageSize();
+    PageModel model;
+    model.pageSize = m_report.page.pageSize();
+    ModelSink sink(model);
+    run(sink, progress);
+    return model;
+}
+
+void Paginator::run(PageSink& sink, const Progress& progress)
+{
+    m_sink = &sink;
+    m_page = Page();
+    m_pageCount = 0;
+    m_outline.clear();
+    m_deferred.clear();
+    m_keep.reset();
     m_source = m_report.pipeline;
     m_sectionStarts = {0};
     m_pageNumber = 0;
@@ -524,8 +589,8 @@ PageModel Paginator::run(const Progress& progress)
         snapshotRow();
         previous = values;
         firstRow = false;
-        if (progress && m_model.pages.size() != lastReported) {
-            lastReported = m_model.pages.size();
+        if (progress && m_pageCount != lastReported) {
+            lastReported = m_pageCount;
             if (!progress(static_cast<int>(lastReported)))
                 throw GenerationCancelled();
         }
@@ -540,30 +605,14 @@ PageModel Paginator::run(const Progress& progress)
     if (!m_pageOpen)
         newPage();
     closePage();
-    fillDeferred();
-    return std::move(m_model);
-}
-
-void Paginator::fillDeferred()
-{
     // Each numbering section runs from its start to the next one.
-    std::vector<int> sectionPages(m_model.pages.size(), 0);
+    std::vector<int> sectionPages;
     for (size_t s = 0; s < m_sectionStarts.size(); ++s) {
-        const size_t from = m_sectionStarts[s];
-        const size_t to = s + 1 < m_sectionStarts.size() ? m_sectionStarts[s + 1] : m_model.pages.size();
-        for (size_t p = from; p < to; ++p)
-            sectionPages[p] = static_cast<int>(to - from);
+        const size_t to = s + 1 < m_sectionStarts.size() ? m_sectionStarts[s + 1] : m_pageCount;
+        sectionPages.push_back(static_cast<int>(to - m_sectionStarts[s]));
     }
-    for (const Deferred& d : m_deferred) {
-        Page& page = m_model.pages[d.page];
-        const QString count = QString::number(sectionPages[d.page]);
-        QString& text = page.items[d.item].text;
-        switch (d.system) {
-        case Component::System::PageNumber: text = QString::number(page.number); break;
-        case Component::System::PageCount: text = count; break;
-        default: text = d.pattern.arg(page.number).arg(count); break;
-        }
-    }
+    m_sink->finish(sectionPages, std::move(m_outline));
+    m_sink = nullptr;
 }
 
 } // namespace est03::report

@@ -21,6 +21,17 @@ public:
     GenerationCancelled() : std::runtime_error("Geração do relatório cancelada.") {}
 };
 
+// Receives the pages of a report as they close. Texts that print a page count
+// carry the number of their numbering section and, as their lowest %-marker,
+// the place of the count, known when the report ends.
+class PageSink {
+public:
+    virtual ~PageSink() = default;
+    virtual void page(Page&& page) = 0;
+    // The page count of each numbering section, and the outline.
+    virtual void finish(const std::vector<int>& sectionPages, std::vector<OutlineNode> outline) = 0;
+};
+
 // Lays a report's bands out over its pipeline's rows into pages: page header
 // and footer on every page, group headers and footers where a group's field
 // changes, the detail band per row, the summary at the end. Page counts are
@@ -31,13 +42,16 @@ public:
     using Progress = std::function<bool(int pages)>;
 
     Paginator(ReportDefinition& report, const FormatSettings& format, DateTime printTime);
+    // All pages in memory, counts filled in.
     PageModel run(const Progress& progress = {});
+    // Each page to the sink as soon as it closes: memory stays flat however long the report.
+    void run(PageSink& sink, const Progress& progress = {});
 
 private:
-    // A page number or count to fill in at the end: what to write, not a
-    // pointer into a band a callback may have changed since.
+    // A page number or count of the open page, filled in when it closes:
+    // what to write, not a pointer into a band a callback may have changed since.
     struct Deferred {
-        size_t page, item;
+        size_t item;
         Component::System system;
         QString pattern;
     };
@@ -47,7 +61,7 @@ private:
     // out before the group ends, what it laid out moves to the next page.
     struct KeepMark {
         size_t level;
-        size_t page, item;
+        size_t page, item;   // page: its absolute number
         double y;
         size_t outline;
     };
@@ -83,17 +97,19 @@ private:
     std::vector<const Band*> m_bands;      // the report's own bands, gathered once per run
     void snapshotRow();
     std::vector<QString> groupValues() const;
-    void fillDeferred();
 
     ReportDefinition& m_report;
     FormatSettings m_format;
     DateTime m_printTime;
-    PageModel m_model;
+    PageSink* m_sink = nullptr;
+    Page m_page;                           // the open page
+    size_t m_pageCount = 0;                // pages begun so far (the open one included)
+    std::vector<OutlineNode> m_outline;
     bool m_pageOpen = false;
     bool m_inFooter = false;      // laying out group footers or the summary: values of the last row
     double m_y = 0;
     int m_pageNumber = 0;
-    std::vector<size_t> m_sectionStarts;   // absolute page indexes where numbering restarts
+    std::vector<size_t> m_sectionStarts;   // page indexes (from 0) where numbering restarts
     std::vector<Deferred> m_deferred;
     std::optional<KeepMark> m_keep;
     struct Total {

@@ -650,10 +650,13 @@ TEST(Paginator, LandscapeAndLetterPagesPutTheFooterAtTheirBottom)
         ASSERT_NE(printed, nullptr);
         EXPECT_NEAR(printed->rect.y(), c.page.height() - 10 - 8, 1e-9);
         // Every row lies inside the page above the footer.
-        for (const Page& p : m.pages)
-            for (const Primitive& item : p.items)
-                if (item.text != printed->text)
+        for (const Page& p : m.pages) {
+            for (const Primitive& item : p.items) {
+                if (item.text != printed->text) {
                     EXPECT_LE(item.rect.bottom(), c.page.height() - 10 - 8 + 1e-9);
+                }
+            }
+        }
     }
 }
 
