@@ -1,20 +1,31 @@
-// A listing of N rows (default 10^5, about 2 500 pages): pages per second for
-// the layout and for the PDF, and the memory the page model takes per page.
+// The report engine on a long listing (40 boxes per product, a product header
+// and total, page N of M), side by side with Python's PDF libraries and
+// LibreOffice drawing the same listing: pages per second and peak memory of
+// each, each measured in its own process.
+//
+//   bench_report [ROWS...]            (default 100000 1000000; peers at the first size only)
+//   bench_report --phase pdf|preview ROWS FILE   (one measurement, run by the above)
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 
 #include <QFile>
-#include <QProcess>
+#include <QGuiApplication>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <QGuiApplication>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/report/DataPipeline.h"
 #include "platform/report/Paginator.h"
-#include "platform/report/PdfExporter.h"
+#include "platform/report/PdfStreamWriter.h"
+
+extern char** environ;
 
 using namespace est03;
 using namespace est03::report;
@@ -44,32 +55,19 @@ private:
     long long m_at = 0;
 };
 
-Component field(const char* name, double x, double w, const char* format = "")
+Component field(const char* name, double x, double w, const char* format = "", int alignment = Qt::AlignRight)
 {
     Component c;
     c.kind = Component::Kind::DataText;
     c.field = name;
     c.displayFormat = format;
     c.rect = QRectF(x, 0, w, 4);
+    c.alignment = alignment | Qt::AlignVCenter;
     return c;
 }
 
-long peakKb()
+ReportDefinition listing(DataPipeline& data)
 {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss;
-}
-
-} // namespace
-
-int main(int argc, char** argv)
-{
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    const long long rows = argc > 1 ? std::atoll(argv[1]) : 100000;
-    ListingPipeline data(rows);
     ReportDefinition report;
     report.pipeline = &data;
     Component title;
@@ -82,76 +80,191 @@ int main(int argc, char** argv)
     page.system = Component::System::PageNofM;
     page.text = QStringLiteral("Página %1 de %2");
     page.rect = QRectF(150, 0, 40, 6);
+    page.alignment = Qt::AlignRight | Qt::AlignVCenter;
     report.pageHeader.height = 10;
     report.pageHeader.components = {title, page};
     Group product;
     product.field = QStringLiteral("PRODUTO");
     product.header.height = 5;
-    product.header.components = {field("PRODUTO", 0, 100)};
-    Component total;
+    product.header.components = {field("PRODUTO", 0, 100, "", Qt::AlignLeft)};
+    Component total = field("PESO", 60, 30, "#,0.000;-#,0.000");
     total.kind = Component::Kind::Calc;
-    total.field = QStringLiteral("PESO");
+    total.name = QStringLiteral("total");
     total.resetGroup = 0;
-    total.displayFormat = QStringLiteral("#,0.000;-#,0.000");
-    total.rect = QRectF(60, 0, 30, 4);
     product.footer.height = 5;
     product.footer.components = {total};
     report.groups.push_back(product);
     report.detail.height = 4;
-    report.detail.components = {field("CAIXA", 10, 20, "#,0;-#,0"), field("DATA", 35, 20, "dd/mm/yyyy"),
+    report.detail.components = {field("CAIXA", 10, 20, "#,0;-#,0"), field("DATA", 35, 20, "dd/mm/yyyy", Qt::AlignLeft),
                                 field("PESO", 60, 30, "#,0.000;-#,0.000")};
+    return report;
+}
 
-    const long before = peakKb();
-    auto t0 = std::chrono::steady_clock::now();
-    const PageModel model = Paginator(report, FormatSettings::forLocale("pt_BR"), DateTime::now()).run();
-    auto t1 = std::chrono::steady_clock::now();
-    const long after = peakKb();
-    const QString path = QStringLiteral("/tmp/est03-bench-report.pdf");
-    PdfExporter::write(model, path);
-    auto t2 = std::chrono::steady_clock::now();
-    const double layout = std::chrono::duration<double>(t1 - t0).count();
-    const double pdf = std::chrono::duration<double>(t2 - t1).count();
-    const double pages = static_cast<double>(model.pages.size());
-    std::printf("report listing: %lld rows, %zu pages\n", rows, model.pages.size());
-    std::printf("  layout: %.2f s = %.0f pages/s\n", layout, pages / layout);
-    std::printf("  PDF:    %.2f s = %.0f pages/s, file %.1f MiB\n", pdf, pages / pdf,
-                static_cast<double>(QFile(path).size()) / (1024.0 * 1024.0));
-    std::printf("  page model: %.1f KiB per page (peak RSS %ld -> %ld KiB)\n",
-                static_cast<double>(after - before) / pages, before, after);
-    QFile::remove(path);
-
-    // The same rows as a spreadsheet converted to PDF by LibreOffice, for comparison.
-    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    if (soffice.isEmpty()) {
-        std::printf("  LibreOffice: not installed (scripts/bench installs it), comparison skipped\n");
-        return 0;
+// One measurement in this process: prints "pages seconds".
+int phase(const std::string& kind, long long rows, const QString& file)
+{
+    ListingPipeline data(rows);
+    ReportDefinition report = listing(data);
+    Paginator paginator(report, FormatSettings::forLocale("pt_BR"), DateTime::now());
+    const auto t0 = std::chrono::steady_clock::now();
+    size_t pages = 0;
+    if (kind == "pdf") {
+        PdfStreamWriter writer(file, report.page.pageSize(), QStringLiteral("EST03"));
+        paginator.run(writer);
+        pages = static_cast<size_t>(writer.pageCount());
+    } else {
+        pages = paginator.run().pages.size();
     }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    std::printf("%zu %.3f\n", pages, seconds);
+    return 0;
+}
+
+struct Measured {
+    int pages = 0;
+    double seconds = 0;
+    double peakMiB = 0;
+    bool ok = false;
+};
+
+// Runs a program, waits for it, and takes its wall time, peak memory and the
+// first number it prints (pages) — unless pagesFromPdf names a PDF to count.
+Measured measure(const std::vector<std::string>& argv, const QString& pagesFromPdf = {})
+{
+    std::vector<char*> args;
+    for (const std::string& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    int out[2];
+    if (pipe(out) != 0)
+        return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    pid_t pid = 0;
+    const auto t0 = std::chrono::steady_clock::now();
+    const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    Measured m;
+    if (spawned != 0) {
+        close(out[0]);
+        return m;
+    }
+    std::string printed;
+    char buf[256];
+    ssize_t n;
+    while ((n = read(out[0], buf, sizeof buf)) > 0)
+        printed.append(buf, static_cast<size_t>(n));
+    close(out[0]);
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    m.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    m.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (!pagesFromPdf.isEmpty()) {
+        const std::string info = [&] {
+            std::string text;
+            if (FILE* p = popen(("pdfinfo '" + pagesFromPdf.toStdString() + "'").c_str(), "r")) {
+                while (fgets(buf, sizeof buf, p))
+                    text += buf;
+                pclose(p);
+            }
+            return text;
+        }();
+        const size_t at = info.find("Pages:");
+        m.pages = at == std::string::npos ? 0 : std::atoi(info.c_str() + at + 6);
+    } else {
+        m.pages = std::atoi(printed.c_str());
+        const size_t space = printed.find(' ');
+        if (space != std::string::npos)   // our phases time themselves, without the process start
+            m.seconds = std::atof(printed.c_str() + space + 1);
+    }
+    m.ok = m.ok && m.pages > 0;
+    return m;
+}
+
+void row(const char* name, const Measured& m, const std::vector<std::pair<const char*, const Measured*>>& peers)
+{
+    if (!m.ok) {
+        std::printf("  %-26s   not measured\n", name);
+        return;
+    }
+    const double rate = m.pages / m.seconds;
+    std::printf("  %-26s %7d %9.2f %10.0f %10.1f", name, m.pages, m.seconds, rate, m.peakMiB);
+    for (const auto& [peerName, peer] : peers)
+        if (peer && peer->ok)
+            std::printf("   %5.1fx %s", rate / (peer->pages / peer->seconds), peerName);
+    std::printf("\n");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    if (argc == 5 && std::string(argv[1]) == "--phase")
+        return phase(argv[2], std::atoll(argv[3]), QString::fromLocal8Bit(argv[4]));
+
+    std::vector<long long> sizes;
+    for (int i = 1; i < argc; ++i)
+        sizes.push_back(std::atoll(argv[i]));
+    if (sizes.empty())
+        sizes = {100000, 1000000};
+    const std::string self = QCoreApplication::applicationFilePath().toStdString();
+    const std::string peers = std::string(EST03_BENCH_DIR) + "/peers/listing.py";
     QTemporaryDir dir;
-    {
-        QFile csv(dir.filePath(QStringLiteral("listing.csv")));
-        if (!csv.open(QIODevice::WriteOnly))
-            return 1;
-        QTextStream out(&csv);
-        out << "PRODUTO;CAIXA;DATA;PESO\n";
-        for (data.first(); !data.eof(); data.next())
-            out << QString::fromStdString(data.value(QStringLiteral("PRODUTO")).toString()) << ';'
-                << data.value(QStringLiteral("CAIXA")).toInt64() << ';'
-                << QString::fromStdString(data.value(QStringLiteral("DATA")).toString()) << ';'
-                << QString::fromStdString(data.value(QStringLiteral("PESO")).toString()) << '\n';
+    const QString pdf = dir.filePath(QStringLiteral("ours.pdf"));
+    const bool python = QFile::exists(QStringLiteral("/usr/bin/python3"));
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+
+    std::printf("report listing: pages, seconds, pages/s, peak RSS (MiB), and our speed over each peer's\n");
+    for (size_t s = 0; s < sizes.size(); ++s) {
+        const long long rows = sizes[s];
+        const std::string n = std::to_string(rows);
+        std::printf("%lld rows\n", rows);
+        Measured reportlab, cairo, libreoffice;
+        if (s == 0 && python) {
+            const QString r = dir.filePath(QStringLiteral("reportlab.pdf")), c = dir.filePath(QStringLiteral("cairo.pdf"));
+            reportlab = measure({"/usr/bin/python3", peers, "reportlab", n, r.toStdString()});
+            cairo = measure({"/usr/bin/python3", peers, "cairo", n, c.toStdString()});
+        }
+        if (s == 0 && !soffice.isEmpty()) {
+            const QString csvPath = dir.filePath(QStringLiteral("listing.csv"));
+            QFile csv(csvPath);
+            if (csv.open(QIODevice::WriteOnly)) {
+                QTextStream out(&csv);
+                ListingPipeline data(rows);
+                out << "PRODUTO;CAIXA;DATA;PESO\n";
+                for (data.first(); !data.eof(); data.next())
+                    out << QString::fromStdString(data.value(QStringLiteral("PRODUTO")).toString()) << ';'
+                        << data.value(QStringLiteral("CAIXA")).toInt64() << ';'
+                        << QString::fromStdString(data.value(QStringLiteral("DATA")).toString()) << ';'
+                        << QString::fromStdString(data.value(QStringLiteral("PESO")).toString()) << '\n';
+            }
+            csv.close();
+            libreoffice = measure({soffice.toStdString(), "--headless", "--convert-to", "pdf", "--outdir",
+                                   dir.path().toStdString(), csvPath.toStdString()},
+                                  dir.filePath(QStringLiteral("listing.pdf")));
+        }
+        const Measured streamed = measure({self, "--phase", "pdf", n, pdf.toStdString()});
+        const double size = static_cast<double>(QFile(pdf).size()) / (1024.0 * 1024.0);
+        const Measured preview = measure({self, "--phase", "preview", n, "-"});
+        const std::vector<std::pair<const char*, const Measured*>> against = {
+            {"ReportLab", &reportlab}, {"cairo", &cairo}, {"LibreOffice", &libreoffice}};
+        std::printf("  %-26s %7s %9s %10s %10s\n", "", "pages", "seconds", "pages/s", "peak MiB");
+        row("streamed PDF (ours)", streamed, against);
+        row("preview pages (ours)", preview, against);
+        if (s == 0) {
+            row("ReportLab canvas (Python)", reportlab, {});
+            row("cairo PDF surface (Python)", cairo, {});
+            row("LibreOffice CSV -> PDF", libreoffice, {});
+        }
+        std::printf("  our PDF: %.1f MiB\n", size);
     }
-    QProcess lo;
-    const auto t3 = std::chrono::steady_clock::now();
-    lo.start(soffice, {QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
-                       QStringLiteral("--outdir"), dir.path(), dir.filePath(QStringLiteral("listing.csv"))});
-    lo.waitForFinished(-1);
-    const double loSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t3).count();
-    QProcess info;
-    info.start(QStringLiteral("pdfinfo"), {dir.filePath(QStringLiteral("listing.pdf"))});
-    info.waitForFinished(-1);
-    const QString text = QString::fromUtf8(info.readAllStandardOutput());
-    const qsizetype at = text.indexOf(QStringLiteral("Pages:"));
-    const int loPages = at < 0 ? 0 : text.mid(at + 6).trimmed().section('\n', 0, 0).toInt();
-    std::printf("  LibreOffice CSV -> PDF: %.2f s for %d pages = %.0f pages/s (ours: %.0f pages/s end to end)\n",
-                loSeconds, loPages, loPages / loSeconds, pages / (layout + pdf));
     return 0;
 }

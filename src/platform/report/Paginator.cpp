@@ -353,7 +353,7 @@ Variant Paginator::fieldValue(const QString& field) const
 {
     if (m_inFooter && m_source == m_report.pipeline) {
         const auto it = m_lastRow.find(field.toUpper());
-        return it == m_lastRow.end() ? Variant::null() : it->second;
+        return it == m_lastRow.end() ? Variant::null() : it->second.second;
     }
     return m_source->value(field);
 }
@@ -497,13 +497,13 @@ void Paginator::endGroup(size_t level)
         m_keep.reset();
 }
 
-void Paginator::snapshotRow()
+void Paginator::gatherSnapshotFields()
 {
     m_lastRow.clear();
     auto keep = [this](const Band& b) {
         for (const Component& c : b.components)
             if (!c.field.isEmpty() && c.kind != Component::Kind::Calc)   // texts, memos, check boxes, images
-                m_lastRow[c.field.toUpper()] = m_report.pipeline->value(c.field);
+                m_lastRow.try_emplace(c.field.toUpper(), c.field, Variant::null());
     };
     keep(m_report.pageHeader);   // a footer that opens a page prints the frame again
     keep(m_report.pageFooter);
@@ -512,6 +512,12 @@ void Paginator::snapshotRow()
         keep(g.footer);
     }
     keep(m_report.summary);
+}
+
+void Paginator::snapshotRow()
+{
+    for (auto& [key, last] : m_lastRow)
+        last.second = m_report.pipeline->value(last.first);
 }
 
 namespace {
@@ -565,6 +571,7 @@ void Paginator::run(PageSink& sink, const Progress& progress)
             continued->visible = false;   // only on reprints
     m_bands = reportBands();
     resetTotals(m_bands, -1);
+    gatherSnapshotFields();
 
     DataPipeline& data = *m_report.pipeline;
     data.first();

@@ -95,6 +95,8 @@ private:
     void resetTotals(const std::vector<const Band*>& bands, int fromGroup);
     std::vector<const Band*> reportBands();
     std::vector<const Band*> m_bands;      // the report's own bands, gathered once per run
+    // The fields footers and the page frame print, whose values of the last row they read.
+    void gatherSnapshotFields();
     void snapshotRow();
     std::vector<QString> groupValues() const;
 
@@ -118,7 +120,7 @@ private:
     };
     std::map<TotalKey, Total> m_totals;
     std::vector<bool> m_groupOpen;         // levels whose header is out and whose footer is not yet
-    std::map<QString, Variant> m_lastRow;
+    std::map<QString, std::pair<QString, Variant>> m_lastRow;   // by upper-case name: field, value
     double m_contentTop = 0;               // where the rows start on the current page, under its header
     DataPipeline* m_source = nullptr;      // the rows fields are read from now
 };
