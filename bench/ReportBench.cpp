@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/report/DataPipeline.h"
+#include "platform/report/PageStore.h"
 #include "platform/report/Paginator.h"
 #include "platform/report/PdfStreamWriter.h"
 
@@ -113,7 +114,9 @@ int phase(const std::string& kind, long long rows, const QString& file)
         paginator.run(writer);
         pages = static_cast<size_t>(writer.pageCount());
     } else {
-        pages = paginator.run().pages.size();
+        PageStore store(report.page.pageSize());   // what the preview keeps
+        paginator.run(store);
+        pages = static_cast<size_t>(store.count());
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     std::printf("%zu %.3f\n", pages, seconds);
@@ -258,7 +261,7 @@ int main(int argc, char** argv)
             {"ReportLab", &reportlab}, {"cairo", &cairo}, {"LibreOffice", &libreoffice}};
         std::printf("  %-26s %7s %9s %10s %10s\n", "", "pages", "seconds", "pages/s", "peak MiB");
         row("streamed PDF (ours)", streamed, against);
-        row("preview pages (ours)", preview, against);
+        row("preview page store (ours)", preview, against);
         if (s == 0) {
             row("ReportLab canvas (Python)", reportlab, {});
             row("cairo PDF surface (Python)", cairo, {});

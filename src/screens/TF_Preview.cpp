@@ -7,16 +7,23 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QScrollBar>
+#include <QSplitter>
+#include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "platform/report/Paginator.h"
 #include "platform/report/ReportPrinter.h"
+#include "platform/report/PageStore.h"
 #include "platform/report/PageViewer.h"
 #include "platform/ui/Guarded.h"
+#include "screens/PreviewThumbnails.h"
 #include "screens/TNumEdit.h"
 
 namespace est03 {
@@ -89,6 +96,23 @@ TF_Preview::TF_Preview(QWidget* parent) : QDialog(parent)
     zoom->addWidget(AdrockComboBox1);
     ToolBar1->addWidget(Panel3);
 
+    pnlLocalizar = new QGroupBox(QStringLiteral("Localizar"), ToolBar1);
+    pnlLocalizar->setObjectName(QStringLiteral("pnlLocalizar"));
+    auto* find = new QHBoxLayout(pnlLocalizar);
+    find->setContentsMargins(4, 0, 4, 2);
+    edLocalizar = new QLineEdit(pnlLocalizar);
+    edLocalizar->setObjectName(QStringLiteral("edLocalizar"));
+    edLocalizar->setToolTip(QStringLiteral("Texto a localizar nas páginas"));
+    edLocalizar->setFixedWidth(140);
+    btnLocalizarAnterior = toolButton(pnlLocalizar, QStringLiteral("btnLocalizarAnterior"), QStringLiteral("<"),
+                                      QStringLiteral("Localizar anterior"), QSize(25, 25));
+    btnLocalizarProxima = toolButton(pnlLocalizar, QStringLiteral("btnLocalizarProxima"), QStringLiteral(">"),
+                                     QStringLiteral("Localizar próxima"), QSize(25, 25));
+    find->addWidget(edLocalizar);
+    find->addWidget(btnLocalizarAnterior);
+    find->addWidget(btnLocalizarProxima);
+    ToolBar1->addWidget(pnlLocalizar);
+
     ppViewer1 = new report::PageViewer(this);
     auto* status = new QWidget(this);
     status->setObjectName(QStringLiteral("Panel1"));
@@ -106,7 +130,12 @@ TF_Preview::TF_Preview(QWidget* parent) : QDialog(parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(ToolBar1);
-    layout->addWidget(ppViewer1, 1);
+    auto* split = new QSplitter(Qt::Horizontal, this);
+    split->addWidget(buildNavigation());
+    split->addWidget(ppViewer1);
+    split->setStretchFactor(1, 1);
+    split->setSizes({170, 800});
+    layout->addWidget(split, 1);
     layout->addWidget(status);
 
     PopupMenu1 = new QMenu(this);
@@ -149,6 +178,20 @@ TF_Preview::TF_Preview(QWidget* parent) : QDialog(parent)
     NumEdit1->installEventFilter(this);
     connect(AdrockComboBox1, &QComboBox::activated, this, [this] { ui::guarded([this] { AdrockComboBox1Change(); }); });
     connect(ppViewer1, &report::PageViewer::pageChanged, this, &TF_Preview::ppViewer1PageChange);
+    auto findNext = [this](bool forward) {
+        ui::guarded([this, forward] {
+            if (!edLocalizar->text().isEmpty() && !findText(edLocalizar->text(), forward))
+                L_Status->setText(QStringLiteral("Texto não encontrado: %1").arg(edLocalizar->text()));
+        });
+    };
+    connect(edLocalizar, &QLineEdit::returnPressed, this, [findNext] { findNext(true); });
+    connect(btnLocalizarProxima, &QToolButton::clicked, this, [findNext] { findNext(true); });
+    connect(btnLocalizarAnterior, &QToolButton::clicked, this, [findNext] { findNext(false); });
+    connect(edLocalizar, &QLineEdit::textChanged, this, [this] { m_foundPage = 0; });
+    connect(tvEstrutura, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* item) { ppViewer1->gotoPage(item->data(0, Qt::UserRole).toInt()); });
+    connect(lvMiniaturas, &QListView::clicked, this,
+            [this](const QModelIndex& index) { ppViewer1->gotoPage(index.row() + 1); });
     connect(ppViewer1, &report::PageViewer::statusChanged, this, &TF_Preview::ppViewer1StatusChange);
 }
 
@@ -159,6 +202,78 @@ TF_Preview::~TF_Preview()
     NumEdit1->disconnect(this);
     NumEdit1->OnKeyDown = nullptr;
     ppViewer1->disconnect(this);
+}
+
+QWidget* TF_Preview::buildNavigation()
+{
+    pnlNavegacao = new QTabWidget(this);
+    pnlNavegacao->setObjectName(QStringLiteral("pnlNavegacao"));
+    tvEstrutura = new QTreeWidget(pnlNavegacao);
+    tvEstrutura->setObjectName(QStringLiteral("tvEstrutura"));
+    tvEstrutura->setHeaderHidden(true);
+    lvMiniaturas = new QListView(pnlNavegacao);
+    lvMiniaturas->setObjectName(QStringLiteral("lvMiniaturas"));
+    lvMiniaturas->setUniformItemSizes(true);
+    lvMiniaturas->setSpacing(4);
+    lvMiniaturas->setIconSize(QSize(PreviewThumbnails::kWidth, PreviewThumbnails::kWidth * 3 / 2));
+    m_thumbnails = new PreviewThumbnails(this);
+    lvMiniaturas->setModel(m_thumbnails);
+    pnlNavegacao->addTab(tvEstrutura, QStringLiteral("Estrutura"));
+    pnlNavegacao->addTab(lvMiniaturas, QStringLiteral("Miniaturas"));
+    return pnlNavegacao;
+}
+
+void TF_Preview::buildOutline()
+{
+    // A node per page; under it the groups that start there, nested by level.
+    tvEstrutura->clear();
+    if (!m_pages)
+        return;
+    std::vector<QTreeWidgetItem*> pages;
+    for (int i = 1; i <= m_pages->count(); ++i) {
+        auto* item = new QTreeWidgetItem(tvEstrutura, {QStringLiteral("Página %1").arg(i)});
+        item->setData(0, Qt::UserRole, i);
+        pages.push_back(item);
+    }
+    std::vector<QTreeWidgetItem*> open;   // the last node of each level
+    for (const report::OutlineNode& node : m_pages->outline()) {
+        if (node.page < 1 || node.page > m_pages->count())
+            continue;
+        const auto level = static_cast<size_t>(node.level);
+        QTreeWidgetItem* parent = pages[static_cast<size_t>(node.page - 1)];
+        if (level > 0 && level <= open.size() && open[level - 1]
+            && open[level - 1]->data(0, Qt::UserRole).toInt() == node.page)
+            parent = open[level - 1];
+        auto* item = new QTreeWidgetItem(parent, {node.text});
+        item->setData(0, Qt::UserRole, node.page);
+        open.resize(level + 1);
+        open[level] = item;
+    }
+}
+
+bool TF_Preview::findText(const QString& text, bool forward)
+{
+    if (!m_pages || m_pages->count() == 0 || text.isEmpty())
+        return false;
+    const int count = m_pages->count();
+    // From the page after the last one found (or the current page at first).
+    int start = m_foundPage ? m_foundPage + (forward ? 1 : -1) : ppViewer1->currentPage();
+    for (int step = 0; step < count; ++step) {
+        const int page = ((start - 1 + (forward ? step : -step)) % count + count) % count + 1;
+        std::vector<QRectF> found;
+        for (const report::Primitive& item : m_pages->at(page - 1).items)
+            if (item.kind == report::Primitive::Kind::Text && item.text.contains(text, Qt::CaseInsensitive))
+                found.push_back(item.rect);
+        if (found.empty())
+            continue;
+        m_foundPage = page;
+        ppViewer1->gotoPage(page);
+        ppViewer1->setHighlights(std::move(found));
+        L_Status->setText(QStringLiteral("\"%1\" na página %2").arg(text).arg(page));
+        return true;
+    }
+    m_foundPage = 0;
+    return false;
 }
 
 QToolButton* TF_Preview::pageButton(const QString& name, const QString& symbol, const QString& hint)
@@ -206,15 +321,27 @@ void TF_Preview::NumEdit1Enter()
         ~Done() { flag = false; }
     } done{m_generating};
     report::Paginator paginator(*m_report, FormatSettings::library(), DateTime::now());
+    m_pages = std::make_shared<report::PageStore>(m_report->page.pageSize());
+    ppViewer1->setPages(m_pages);
+    m_thumbnails->setPages(m_pages);
     try {
-        auto model = std::make_shared<report::PageModel>(paginator.run([this](int pages) {
+        // The pages show as they are laid out; the window answers meanwhile.
+        paginator.run(*m_pages, [this](int pages) {
             L_Status->setText(QStringLiteral("Gerando página %1 ...").arg(pages));
+            ppViewer1->refresh();
+            m_thumbnails->refresh();
             QApplication::processEvents();
             return !m_cancel;
-        }));
-        ppViewer1->setPageModel(std::move(model));
+        });
+        ppViewer1->refresh();
+        m_thumbnails->refresh();
+        buildOutline();
         L_Status->setText(ppViewer1->status());
     } catch (const report::GenerationCancelled&) {
+        // Nothing of a report cut short stays on view.
+        m_pages.reset();
+        ppViewer1->setPages(nullptr);
+        m_thumbnails->setPages(nullptr);
         L_Status->setText(QStringLiteral("Geração cancelada."));
         close();
     }
@@ -319,8 +446,9 @@ void TF_Preview::ppViewer1StatusChange(const QString& status)
 
 void TF_Preview::B_ImprimeClick()
 {
-    if (ppViewer1->pageModel())
-        report::ReportPrinter::print(*ppViewer1->pageModel(), this);
+    // Printed once the whole report is there (its page counts are known then).
+    if (!m_generating && ppViewer1->pages() && ppViewer1->pages()->complete())
+        report::ReportPrinter::print(*ppViewer1->pages(), this);
 }
 
 void TF_Preview::B_SairClick()

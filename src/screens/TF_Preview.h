@@ -7,21 +7,30 @@ class QComboBox;
 class QGroupBox;
 class QKeyEvent;
 class QLabel;
+class QLineEdit;
+class QListView;
 class QMenu;
+class QTabWidget;
 class QToolBar;
 class QToolButton;
+class QTreeWidget;
 
 namespace est03 {
 
 namespace report {
 class PageViewer;
+class PageStore;
 struct ReportDefinition;
 }
+class PreviewThumbnails;
 class TNumEdit;
 
 // The library's preview of a banded report: closing and printing, paging with
-// a page-number field, zoom, the page viewer and a status line. The report is
-// generated when the page field first gets the focus.
+// a page-number field, zoom, the page viewer and a status line; beside the
+// page an outline (a node per page and per group) and page thumbnails, and a
+// find box that finds text on the pages. The report is generated when the
+// page field first gets the focus; its first pages show while the rest is
+// laid out.
 class TF_Preview : public QDialog {
     Q_OBJECT
 public:
@@ -49,6 +58,17 @@ public:
     QComboBox* AdrockComboBox1;
     QLabel* L_Status;
     QMenu* PopupMenu1;
+    QTabWidget* pnlNavegacao;
+    QTreeWidget* tvEstrutura;
+    QListView* lvMiniaturas;
+    QGroupBox* pnlLocalizar;
+    QLineEdit* edLocalizar;
+    QToolButton* btnLocalizarAnterior;
+    QToolButton* btnLocalizarProxima;
+
+    // Finds the text on the next (or previous) page that holds it, from the
+    // current one, and marks it there. False when no page holds it.
+    bool findText(const QString& text, bool forward = true);
 
     void FormShow();
     void NumEdit1Enter();
@@ -66,8 +86,13 @@ protected:
 
 private:
     QToolButton* pageButton(const QString& name, const QString& symbol, const QString& hint);
+    QWidget* buildNavigation();
+    void buildOutline();
 
     report::ReportDefinition* m_report = nullptr;
+    std::shared_ptr<report::PageStore> m_pages;
+    PreviewThumbnails* m_thumbnails = nullptr;
+    int m_foundPage = 0;
     bool Executed = false;
     bool m_generating = false;
     bool m_cancel = false;

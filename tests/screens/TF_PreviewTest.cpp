@@ -3,6 +3,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QTabWidget>
+#include <QTreeWidget>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -11,6 +15,7 @@
 #include "platform/report/PageViewer.h"
 #include "platform/report/ReportDefinition.h"
 #include "platform/variant/FormatSettings.h"
+#include "screens/PreviewThumbnails.h"
 #include "screens/TF_Preview.h"
 #include "screens/TNumEdit.h"
 #include "support/TablePipeline.h"
@@ -197,4 +202,114 @@ TEST(PreviewCancel, SairDuringGenerationCancelsAndCloses)
     EXPECT_EQ(preview.ppViewer1->pageCount(), 0);
     EXPECT_EQ(preview.L_Status->text(), "Geração cancelada.");
     EXPECT_FALSE(preview.isVisible());
+}
+
+TEST(PreviewNavigation, TheFirstPageShowsWhileTheRestIsLaidOut)
+{
+    FormatSettings::setLibrary(FormatSettings::forLocale("pt_BR"));
+    // Looks at the window while row 3000 of 6000 is read.
+    struct WatchingPipeline : test::TablePipeline {
+        using TablePipeline::TablePipeline;
+        TF_Preview* preview = nullptr;
+        int read = 0;
+        int shownPage = -1;
+        QString status;
+        void next() override
+        {
+            TablePipeline::next();
+            if (++read == 3000) {
+                shownPage = preview->ppViewer1->currentPage();
+                status = preview->ppViewer1->status();
+            }
+        }
+    } data(boxRows(6000));
+    ReportDefinition report;
+    listBoxes(report, data);
+    TF_Preview preview;
+    data.preview = &preview;
+    preview.setReport(report);
+    preview.show();
+    preview.NumEdit1Enter();
+    EXPECT_EQ(data.shownPage, 1);
+    EXPECT_TRUE(data.status.endsWith(" ...")) << data.status.toStdString();   // still counting
+    EXPECT_EQ(preview.ppViewer1->status(), QStringLiteral("Página 1 de %1").arg(preview.ppViewer1->pageCount()));
+}
+
+namespace {
+
+// Boxes of two product lines, a group per line.
+void groupedBoxes(ReportDefinition& report, test::TablePipeline& data)
+{
+    listBoxes(report, data);
+    Group line;
+    line.field = "LINHA";
+    line.header.height = 6;
+    Component name;
+    name.kind = Component::Kind::DataText;
+    name.field = "LINHA";
+    name.rect = QRectF(0, 0, 60, 5);
+    line.header.components = {name};
+    report.groups.push_back(line);
+}
+
+std::vector<test::TablePipeline::Row> linedRows()
+{
+    std::vector<test::TablePipeline::Row> rows;
+    for (int i = 1; i <= 120; ++i)
+        rows.push_back({{"CAIXA", Variant::integer(1000 + i)}, {"LINHA", Variant::string(i <= 70 ? "BOVINOS" : "SUINOS")}});
+    return rows;
+}
+
+} // namespace
+
+TEST(PreviewNavigation, OutlineThumbnailsAndFind)
+{
+    FormatSettings::setLibrary(FormatSettings::forLocale("pt_BR"));
+    test::TablePipeline data(linedRows());
+    ReportDefinition report;
+    groupedBoxes(report, data);
+    TF_Preview preview;
+    preview.resize(900, 650);
+    preview.setReport(report);
+    preview.show();
+    preview.NumEdit1Enter();
+    const int pages = preview.ppViewer1->pageCount();
+    ASSERT_GE(pages, 3);
+
+    // A node per page, the groups under the page where they start.
+    ASSERT_EQ(preview.tvEstrutura->topLevelItemCount(), pages);
+    EXPECT_EQ(preview.tvEstrutura->topLevelItem(0)->text(0), "Página 1");
+    ASSERT_EQ(preview.tvEstrutura->topLevelItem(0)->childCount(), 1);
+    EXPECT_EQ(preview.tvEstrutura->topLevelItem(0)->child(0)->text(0), "BOVINOS");
+    int suinos = 0;
+    for (int i = 0; i < pages; ++i) {
+        QTreeWidgetItem* page = preview.tvEstrutura->topLevelItem(i);
+        for (int c = 0; c < page->childCount(); ++c)
+            if (page->child(c)->text(0) == "SUINOS")
+                suinos = i + 1;
+    }
+    ASSERT_GT(suinos, 1);
+    // Clicking the node shows its page.
+    QTreeWidgetItem* page = preview.tvEstrutura->topLevelItem(suinos - 1);
+    const QRect at = preview.tvEstrutura->visualItemRect(page);
+    preview.pnlNavegacao->setCurrentWidget(preview.tvEstrutura);
+    QTest::mouseClick(preview.tvEstrutura->viewport(), Qt::LeftButton, {}, at.center());
+    EXPECT_EQ(preview.ppViewer1->currentPage(), suinos);
+
+    // A picture per page.
+    EXPECT_EQ(preview.lvMiniaturas->model()->rowCount(), pages);
+    const QPixmap first = preview.lvMiniaturas->model()->index(0, 0).data(Qt::DecorationRole).value<QPixmap>();
+    EXPECT_EQ(first.width(), PreviewThumbnails::kWidth);
+
+    // Find: the page that holds the box, then the next page that holds the text.
+    preview.ppViewer1->firstPage();
+    EXPECT_TRUE(preview.findText("1119"));
+    const int boxPage = preview.ppViewer1->currentPage();
+    EXPECT_GT(boxPage, 1);
+    EXPECT_TRUE(preview.findText("suinos"));   // any case
+    EXPECT_EQ(preview.ppViewer1->currentPage(), suinos);
+    EXPECT_FALSE(preview.findText("CAPRINOS"));
+    QTest::keyClicks(preview.edLocalizar, "CAPRINOS");
+    QTest::keyClick(preview.edLocalizar, Qt::Key_Return);
+    EXPECT_EQ(preview.L_Status->text(), "Texto não encontrado: CAPRINOS");
 }

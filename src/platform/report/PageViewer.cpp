@@ -19,17 +19,38 @@ PageViewer::PageViewer(QWidget* parent) : QAbstractScrollArea(parent)
     horizontalScrollBar()->setSingleStep(20);
 }
 
-void PageViewer::setPageModel(std::shared_ptr<const PageModel> model)
+void PageViewer::setPages(std::shared_ptr<const PageStore> pages)
 {
-    m_model = std::move(model);
+    m_pages = std::move(pages);
     m_page = 0;
+    m_highlights.clear();
     relayout();
     gotoPage(1);
 }
 
+void PageViewer::setPageModel(const std::shared_ptr<const PageModel>& model)
+{
+    setPages(model ? PageStore::from(*model) : nullptr);
+}
+
+void PageViewer::refresh()
+{
+    if (m_page == 0)
+        gotoPage(1);
+    else
+        emit statusChanged(status());
+    viewport()->update();
+}
+
+void PageViewer::setHighlights(std::vector<QRectF> rectsMm)
+{
+    m_highlights = std::move(rectsMm);
+    viewport()->update();
+}
+
 int PageViewer::pageCount() const
 {
-    return m_model ? static_cast<int>(m_model->pages.size()) : 0;
+    return m_pages ? m_pages->count() : 0;
 }
 
 void PageViewer::gotoPage(int page)
@@ -38,6 +59,7 @@ void PageViewer::gotoPage(int page)
     if (target == m_page)
         return;
     m_page = target;
+    m_highlights.clear();
     verticalScrollBar()->setValue(0);
     viewport()->update();
     emit pageChanged(m_page);
@@ -51,11 +73,11 @@ double PageViewer::screenPixelsPerMm() const
 
 double PageViewer::pixelsPerMm() const
 {
-    if (!m_model || m_model->pageSize.isEmpty())
+    if (!m_pages || m_pages->pageSize().isEmpty())
         return screenPixelsPerMm();
     const QSize area = maximumViewportSize() - QSize(2 * kDeadSpace, 2 * kDeadSpace);
-    const double byWidth = std::max(1, area.width()) / m_model->pageSize.width();
-    const double byHeight = std::max(1, area.height()) / m_model->pageSize.height();
+    const double byWidth = std::max(1, area.width()) / m_pages->pageSize().width();
+    const double byHeight = std::max(1, area.height()) / m_pages->pageSize().height();
     switch (m_zoom) {
     case Zoom::PageWidth:
         return byWidth;
@@ -93,13 +115,16 @@ void PageViewer::zoomToPercent(int percent)
 
 QString PageViewer::status() const
 {
-    return pageCount() ? QStringLiteral("Página %1 de %2").arg(m_page).arg(pageCount()) : QStringLiteral("...");
+    if (!pageCount())
+        return QStringLiteral("...");
+    return QStringLiteral("Página %1 de %2%3").arg(m_page).arg(pageCount())
+        .arg(m_pages->complete() ? QString() : QStringLiteral(" ..."));
 }
 
 void PageViewer::relayout()
 {
     const double scale = pixelsPerMm();
-    const QSizeF page = m_model ? m_model->pageSize * scale : QSizeF();
+    const QSizeF page = m_pages ? m_pages->pageSize() * scale : QSizeF();
     const QSize content(qCeil(page.width()) + 2 * kDeadSpace, qCeil(page.height()) + 2 * kDeadSpace);
     // Without scroll bars when the content fits the largest viewport.
     const QSize largest = maximumViewportSize();
@@ -120,11 +145,11 @@ void PageViewer::resizeEvent(QResizeEvent* event)
 
 void PageViewer::paintEvent(QPaintEvent*)
 {
-    if (!m_model || m_page < 1)
+    if (!m_pages || m_page < 1)
         return;
     QPainter painter(viewport());
     const double scale = pixelsPerMm();
-    const QSizeF size = m_model->pageSize * scale;
+    const QSizeF size = m_pages->pageSize() * scale;
     const double x = std::max<double>(kDeadSpace, (viewport()->width() - size.width()) / 2)
         - horizontalScrollBar()->value();
     const double y = kDeadSpace - verticalScrollBar()->value();
@@ -132,13 +157,16 @@ void PageViewer::paintEvent(QPaintEvent*)
     painter.fillRect(QRectF(QPointF(0, 0), size), Qt::white);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    PageRenderer::paint(painter, m_model->pages[static_cast<size_t>(m_page - 1)], scale);
+    PageRenderer::paint(painter, m_pages->at(m_page - 1), scale);
+    for (const QRectF& r : m_highlights)
+        painter.fillRect(QRectF(r.x() * scale, r.y() * scale, r.width() * scale, r.height() * scale),
+                         QColor(255, 200, 0, 110));
 }
 
 void PageViewer::print(QPrinter& printer, int from, int to) const
 {
-    if (m_model)
-        ReportPrinter::printPages(*m_model, printer, from, to);
+    if (m_pages)
+        ReportPrinter::printPages(*m_pages, printer, from, to);
 }
 
 } // namespace est03::report

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/report/PageModel.h"
+#include "platform/report/PageStore.h"
 
 class QPrinter;
 
@@ -20,9 +21,15 @@ public:
 
     explicit PageViewer(QWidget* parent = nullptr);
 
-    void setPageModel(std::shared_ptr<const PageModel> model);
-    const PageModel* pageModel() const { return m_model.get(); }
+    // The pages to show; a store still filling is shown as far as it goes:
+    // call refresh() when it has grown.
+    void setPages(std::shared_ptr<const PageStore> pages);
+    void setPageModel(const std::shared_ptr<const PageModel>& model);
+    const PageStore* pages() const { return m_pages.get(); }
+    void refresh();
     int pageCount() const;
+    // Marks places on the current page (found text), until the page changes.
+    void setHighlights(std::vector<QRectF> rectsMm);
     int currentPage() const { return m_page; }   // 1-based absolute number, 0 without pages
 
     void gotoPage(int page);                     // clamped to the pages there are
@@ -54,7 +61,8 @@ private:
     double screenPixelsPerMm() const;
     void relayout();
 
-    std::shared_ptr<const PageModel> m_model;
+    std::shared_ptr<const PageStore> m_pages;
+    std::vector<QRectF> m_highlights;
     int m_page = 0;
     Zoom m_zoom = Zoom::PageWidth;
     int m_percent = 100;

@@ -33,39 +33,40 @@ void ReportPrinter::setChooser(Chooser c)
     chooser() = c ? std::move(c) : Chooser(showPrintDialog);
 }
 
-void ReportPrinter::printPages(const PageModel& model, QPrinter& printer, int from, int to)
+void ReportPrinter::printPages(const PageStore& pages, QPrinter& printer, int from, int to)
 {
-    const int count = static_cast<int>(model.pages.size());
+    const int count = pages.count();
     if (count == 0)
         return;
     const int first = from > 0 ? std::clamp(from, 1, count) : 1;
     const int last = to > 0 ? std::clamp(to, first, count) : count;
-    printer.setPageLayout(QPageLayout(QPageSize(model.pageSize, QPageSize::Millimeter), QPageLayout::Portrait,
+    printer.setPageLayout(QPageLayout(QPageSize(pages.pageSize(), QPageSize::Millimeter), QPageLayout::Portrait,
                                       QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
     QPainter painter(&printer);
     const double dotsPerMm = printer.resolution() / 25.4;
     for (int i = first; i <= last; ++i) {
         if (i > first)
             printer.newPage();
-        PageRenderer::paint(painter, model.pages[static_cast<size_t>(i - 1)], dotsPerMm);
+        PageRenderer::paint(painter, pages.at(i - 1), dotsPerMm);
     }
 }
 
-bool ReportPrinter::print(const PageModel& model, QWidget* parent)
+bool ReportPrinter::print(const PageStore& pages, QWidget* parent)
 {
     QPrinter printer(QPrinter::HighResolution);
-    if (!chooser()(printer, static_cast<int>(model.pages.size()), parent))
+    if (!chooser()(printer, pages.count(), parent))
         return false;
     const bool range = printer.printRange() == QPrinter::PageRange;
-    printPages(model, printer, range ? printer.fromPage() : 0, range ? printer.toPage() : 0);
+    printPages(pages, printer, range ? printer.fromPage() : 0, range ? printer.toPage() : 0);
     return true;
 }
 
 bool ReportPrinter::print(ReportDefinition& report, QWidget* parent)
 {
     Paginator paginator(report, FormatSettings::library(), DateTime::now());
-    const PageModel model = paginator.run();
-    return print(model, parent);
+    PageStore pages(report.page.pageSize());
+    paginator.run(pages);
+    return print(pages, parent);
 }
 
 } // namespace est03::report

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "platform/report/PageModel.h"
+#include "platform/report/PageStore.h"
 
 class QPrinter;
 class QWidget;
@@ -20,10 +21,10 @@ public:
     using Chooser = std::function<bool(QPrinter& printer, int pageCount, QWidget* parent)>;
     static void setChooser(Chooser chooser);   // empty restores the print dialog
 
-    // Draws pages `from` to `to` (1-based, 0 for all) of a page model.
-    static void printPages(const PageModel& model, QPrinter& printer, int from = 0, int to = 0);
+    // Draws pages `from` to `to` (1-based, 0 for all).
+    static void printPages(const PageStore& pages, QPrinter& printer, int from = 0, int to = 0);
     // The print dialog, then the pages chosen in it. False when cancelled.
-    static bool print(const PageModel& model, QWidget* parent);
+    static bool print(const PageStore& pages, QWidget* parent);
     // Lays the report out and prints it through the print dialog.
     static bool print(ReportDefinition& report, QWidget* parent);
 };
