@@ -125,23 +125,21 @@ PdfFont::PdfFont(const FontSpec& spec) : m_italic(spec.italic)
     m_baseName = QByteArray(tag) + '+' + name.toLatin1();
 }
 
-QByteArray PdfFont::encode(const QString& text)
+void PdfFont::encode(const QString& text, std::string& out)
 {
-    QByteArray out;
-    out.reserve(text.size());
+    out.clear();
     for (QChar c : text) {
         const char16_t u = c.unicode();
         if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-            out.append(static_cast<char>(u));
+            out += static_cast<char>(u);
             continue;
         }
         const auto* at = std::find(std::begin(kHighCodes), std::end(kHighCodes), u);
-        out.append(at != std::end(kHighCodes) && u ? static_cast<char>(0x80 + (at - std::begin(kHighCodes))) : '?');
+        out += at != std::end(kHighCodes) && u ? static_cast<char>(0x80 + (at - std::begin(kHighCodes))) : '?';
     }
-    return out;
 }
 
-double PdfFont::width(const QByteArray& encoded, double size) const
+double PdfFont::width(std::string_view encoded, double size) const
 {
     double w = 0;
     for (char c : encoded)
@@ -149,7 +147,7 @@ double PdfFont::width(const QByteArray& encoded, double size) const
     return w * size;
 }
 
-void PdfFont::use(const QByteArray& encoded)
+void PdfFont::use(std::string_view encoded)
 {
     for (char c : encoded)
         m_used[static_cast<uchar>(c)] = true;

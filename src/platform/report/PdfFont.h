@@ -4,6 +4,8 @@
 #include <QRawFont>
 #include <QString>
 #include <array>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/report/PageModel.h"
@@ -17,17 +19,17 @@ class PdfFont {
 public:
     explicit PdfFont(const FontSpec& spec);
 
-    // The text in the font's encoding; a character outside it becomes '?'.
-    static QByteArray encode(const QString& text);
+    // The text in the font's encoding, into `out`; a character outside it becomes '?'.
+    static void encode(const QString& text, std::string& out);
 
     // Width of encoded text at a size, in the unit of the size.
-    double width(const QByteArray& encoded, double size) const;
+    double width(std::string_view encoded, double size) const;
     double ascent(double size) const { return m_ascent * size; }
     double descent(double size) const { return m_descent * size; }   // below the baseline, positive
     double lineSpacing(double size) const { return m_lineSpacing * size; }
 
     // Remembers the glyphs that encoded text needs, for the subset.
-    void use(const QByteArray& encoded);
+    void use(std::string_view encoded);
 
     // The PDF name of the font ("ABCDEF+LiberationSans-Bold"), its widths for
     // codes 32 to 255 in thousandths of the size, its bounding box and flags.

@@ -63,11 +63,11 @@ public:
     }
     ~Deflater() { deflateEnd(&m_z); }
 
-    const std::string& operator()(const QByteArray& data)
+    const std::string& operator()(std::string_view data)
     {
         deflateReset(&m_z);
         m_out.resize(deflateBound(&m_z, static_cast<uLong>(data.size())));
-        m_z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
+        m_z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
         m_z.avail_in = static_cast<uInt>(data.size());
         m_z.next_out = reinterpret_cast<Bytef*>(m_out.data());
         m_z.avail_out = static_cast<uInt>(m_out.size());
@@ -127,7 +127,7 @@ int PdfStreamWriter::reserve()
     return static_cast<int>(m_offsets.size()) - 1;
 }
 
-void PdfStreamWriter::append(const std::string& bytes)
+void PdfStreamWriter::append(std::string_view bytes)
 {
     m_buffer += bytes;
     if (m_buffer.size() > (1 << 20))
@@ -151,9 +151,9 @@ void PdfStreamWriter::beginObject(int object)
     append(std::to_string(object) + " 0 obj\n");
 }
 
-void PdfStreamWriter::writeStream(int object, const std::string& dict, const QByteArray& data, bool compress)
+void PdfStreamWriter::writeStream(int object, const std::string& dict, std::string_view data, bool compress)
 {
-    const std::string& body = compress ? (*m_deflate)(data) : data.toStdString();
+    const std::string_view body = compress ? std::string_view((*m_deflate)(data)) : data;
     beginObject(object);
     append("<< /Length " + std::to_string(body.size()) + (compress ? " /Filter /FlateDecode" : "") + dict
            + " >>\nstream\n");
@@ -183,10 +183,10 @@ int PdfStreamWriter::imageFor(const QImage& image)
                                  static_cast<size_t>(rgb.width()) * 131 + static_cast<size_t>(rgb.height()));
     if (const auto it = m_images.find(key); it != m_images.end())
         return it->second;
-    QByteArray pixels;
-    pixels.reserve(rgb.width() * rgb.height() * 3);
+    std::string pixels;
+    pixels.reserve(static_cast<size_t>(rgb.width() * rgb.height() * 3));
     for (int y = 0; y < rgb.height(); ++y)
-        pixels.append(reinterpret_cast<const char*>(rgb.constScanLine(y)), rgb.width() * 3);
+        pixels.append(reinterpret_cast<const char*>(rgb.constScanLine(y)), static_cast<size_t>(rgb.width()) * 3);
     const int object = reserve();
     writeStream(object,
                 " /Type /XObject /Subtype /Image /Width " + std::to_string(rgb.width()) + " /Height "
@@ -206,21 +206,27 @@ void PdfStreamWriter::text(std::string& out, const Primitive& item, double left,
     const double width = item.rect.width() * kPointsPerMm;
     const double height = item.rect.height() * kPointsPerMm;
     // The lines to draw: the text, or its words wrapped to the width.
-    std::vector<QByteArray> lines;
-    const QByteArray all = PdfFont::encode(item.text);
+    std::string& all = m_encoded;
+    PdfFont::encode(item.text, all);
+    std::vector<std::string_view> lines;
     if (item.alignment & kWordWrap) {
-        for (const QByteArray& paragraph : all.split('\n')) {
-            QByteArray line;
-            for (const QByteArray& word : paragraph.split(' ')) {
-                const QByteArray candidate = line.isEmpty() ? word : line + ' ' + word;
-                if (!line.isEmpty() && font.width(candidate, size) > width) {
-                    lines.push_back(line);
-                    line = word;
-                } else {
-                    line = candidate;
+        // Words wrapped greedily, each paragraph on new lines.
+        size_t start = 0;
+        while (start <= all.size()) {
+            const size_t end = std::min(all.find('\n', start), all.size());
+            size_t lineStart = start, lastBreak = std::string::npos;
+            for (size_t at = start; at <= end; ++at) {
+                if (at < end && all[at] != ' ')
+                    continue;
+                if (lastBreak != std::string::npos
+                    && font.width(std::string_view(all).substr(lineStart, at - lineStart), size) > width) {
+                    lines.push_back(std::string_view(all).substr(lineStart, lastBreak - lineStart));
+                    lineStart = lastBreak + 1;
                 }
+                lastBreak = at;
             }
-            lines.push_back(line);
+            lines.push_back(std::string_view(all).substr(lineStart, end - lineStart));
+            start = end + 1;
         }
     } else {
         lines.push_back(all);
@@ -243,7 +249,7 @@ void PdfStreamWriter::text(std::string& out, const Primitive& item, double left,
     }
     fillColour(out, item.color);
     double baseline = top - font.ascent(size);
-    for (QByteArray& line : lines) {
+    for (std::string_view line : lines) {
         slot.font.use(line);
         const double w = font.width(line, size);
         double x = left;
@@ -258,9 +264,7 @@ void PdfStreamWriter::text(std::string& out, const Primitive& item, double left,
         for (char c : line) {
             if (c == '(' || c == ')' || c == '\\')
                 out += '\\';
-            if (c == '\n' || c == '\r')
-                c = ' ';
-            out += c;
+            out += c == '\r' ? ' ' : c;
         }
         out += ") Tj\n";
         baseline -= spacing;
@@ -388,7 +392,7 @@ void PdfStreamWriter::page(Page&& page)
         }
     }
     const int content = reserve();
-    writeStream(content, {}, QByteArray::fromStdString(c), true);
+    writeStream(content, {}, c, true);
     const int object = reserve();
     beginObject(object);
     std::string dict = "<< /Type /Page /Parent " + ref(kPageTree) + " /MediaBox [0 0 ";
@@ -412,14 +416,15 @@ void PdfStreamWriter::finish(const std::vector<int>& sectionPages, std::vector<O
         writeStream(waiting.object,
                     " /Type /XObject /Subtype /Form /BBox [-2000 -2000 2000 2000] /Resources << /Font << " + fonts
                         + ">> >>",
-                    QByteArray::fromStdString(c), false);
+                    c, false);
     }
     m_counts.clear();
     // The fonts: the glyphs the pages used.
     for (auto& slot : m_fonts) {
         const QByteArray file = slot->font.subsetFile();
         const int fontFile = reserve(), descriptor = reserve();
-        writeStream(fontFile, " /Length1 " + std::to_string(file.size()), file, true);
+        writeStream(fontFile, " /Length1 " + std::to_string(file.size()),
+                    std::string_view(file.constData(), static_cast<size_t>(file.size())), true);
         const auto box = slot->font.boundingBox();
         const std::string name = "/" + slot->font.baseName().toStdString();
         beginObject(descriptor);

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/report/Paginator.h"
@@ -51,8 +52,8 @@ private:
     void fillColour(std::string& out, const QColor& colour);
     int reserve();
     void beginObject(int object);
-    void writeStream(int object, const std::string& dict, const QByteArray& data, bool compress);
-    void append(const std::string& bytes);
+    void writeStream(int object, const std::string& dict, std::string_view data, bool compress);
+    void append(std::string_view bytes);
     void flush();
     FontSlot& fontFor(const FontSpec& spec);
     int imageFor(const QImage& image);
@@ -72,6 +73,7 @@ private:
     double m_width, m_height;         // points
     QString m_title;
     State m_state;
+    std::string m_encoded;   // the text being drawn, in the font's encoding
     bool m_finished = false;
 };
 
