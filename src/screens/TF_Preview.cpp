@@ -337,6 +337,8 @@ void TF_Preview::NumEdit1Enter()
         m_thumbnails->refresh();
         buildOutline();
         L_Status->setText(ppViewer1->status());
+        if (m_cancel)
+            close();   // Sair pressed after the last page began: the user still wants out
     } catch (const report::GenerationCancelled&) {
         // Nothing of a report cut short stays on view.
         m_pages.reset();

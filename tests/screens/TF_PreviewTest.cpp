@@ -313,3 +313,28 @@ TEST(PreviewNavigation, OutlineThumbnailsAndFind)
     QTest::keyClick(preview.edLocalizar, Qt::Key_Return);
     EXPECT_EQ(preview.L_Status->text(), "Texto não encontrado: CAPRINOS");
 }
+
+TEST(PreviewCancel, SairOnTheLastPageStillCloses)
+{
+    FormatSettings::setLibrary(FormatSettings::forLocale("pt_BR"));
+    // A one-page report: no page begins after the press.
+    struct PressingPipeline : test::TablePipeline {
+        using TablePipeline::TablePipeline;
+        QToolButton* sair = nullptr;
+        int read = 0;
+        void next() override
+        {
+            TablePipeline::next();
+            if (++read == 5)
+                sair->click();
+        }
+    } data(boxRows(20));
+    ReportDefinition report;
+    listBoxes(report, data);
+    TF_Preview preview;
+    data.sair = preview.B_Sair;
+    preview.setReport(report);
+    preview.show();
+    preview.NumEdit1Enter();
+    EXPECT_FALSE(preview.isVisible());
+}

@@ -9,18 +9,26 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
+
+#include <cstdio>
 
 #include "StockPlant.h"
 #include "lookup/TF_PesquisaGlobal5.h"
 #include "lookup/TF_PesquisaGlobal5Report.h"
 #include "lookup/TF_PesquisaMultiplaSelecao5.h"
+#include "platform/report/PageViewer.h"
+#include "platform/report/ReportPrinter.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/QueryTableModel.h"
 #include "platform/ui/RadioGroup.h"
 #include "stockreport/CodeField.h"
+#include "screens/TF_Preview.h"
 #include "stockreport/TF_REstoqueGeral.h"
 #include "support/ModalDriver.h"
 #include "support/RecordingMessageService.h"
@@ -403,4 +411,69 @@ TEST_P(FilterPanelTest, TheFilterStateHoldsEveryFieldOfTheScreen)
     EXPECT_EQ(f.cmbQuebra, 5);
     EXPECT_FALSE(f.Pnl_EstruturaEndereco);
     EXPECT_TRUE(messages->boxes.empty());
+}
+
+namespace {
+
+std::string pdfText(const QString& path)
+{
+    std::string out;
+    if (FILE* p = popen(("pdftotext -layout '" + path.toStdString() + "' -").c_str(), "r")) {
+        char buf[4096];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
+            out.append(buf, n);
+        pclose(p);
+    }
+    return out;
+}
+
+} // namespace
+
+TEST_P(FilterPanelTest, VisualizaPreviewsAndImprimePrintsTheGroupingsReport)
+{
+    // The real screen, whose Visualiza runs the report.
+    TF_REstoqueGeral real;
+    real.show();
+    real.rgTipoRelatorio->setItemIndex(1);
+    int pages = 0;
+    QStringList firstPage;
+    // The user waits for the preview to finish, looks at it and leaves.
+    QTimer watch;
+    int previews = 0;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* preview = qobject_cast<TF_Preview*>(QApplication::activeModalWidget());
+        if (!preview || !preview->ppViewer1->pages() || !preview->ppViewer1->pages()->complete())
+            return;
+        ++previews;
+        pages = preview->ppViewer1->pageCount();
+        for (const report::Primitive& p : preview->ppViewer1->pages()->at(0).items)
+            firstPage << p.text;
+        preview->B_Sair->click();
+    });
+    watch.start(10);
+    real.B_Visualiza->click();
+    watch.stop();
+    EXPECT_EQ(previews, 1);
+    EXPECT_EQ(pages, 1);
+    EXPECT_TRUE(firstPage.contains("Estoque Físico por Linha de Produto (Sintético)"));
+    EXPECT_TRUE(firstPage.contains("Total Geral"));
+    // The screen opens on company 1 and its warehouse 10: items 1, 2, 3, 4, 7, 8.
+    EXPECT_TRUE(firstPage.contains("257,000"));
+    EXPECT_TRUE(messages->boxes.empty());
+
+    // Imprime: the print dialog's choice is a PDF file here.
+    QTemporaryDir dir;
+    const QString printed = dir.filePath("impresso.pdf");
+    report::ReportPrinter::setChooser([&](QPrinter& printer, int, QWidget*) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printed);
+        return true;
+    });
+    real.cmbQuebra->setCurrentIndex(13);
+    real.B_Imprime->click();
+    report::ReportPrinter::setChooser({});
+    const std::string text = pdfText(printed);
+    EXPECT_NE(text.find("Lote Separação (Sintético)"), std::string::npos) << text;
+    EXPECT_NE(text.find("10,000"), std::string::npos) << text;   // item 1, the only one from a separation lot
 }
