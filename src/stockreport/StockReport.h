@@ -30,6 +30,9 @@ public:
     const StockLayout& layout() const { return m_layout; }
     report::ReportDefinition& definition() { return m_report; }
     db::Query& summary() { return m_summary; }
+    // The query of the label list of all boxes behind the summary's current
+    // row (null where the layout has none); reopen it for each row.
+    db::Query* labels() { return m_analytic.get(); }
 
     // Lays the report out over the summary query's rows as it stands.
     report::PageModel pages(const report::Paginator::Progress& progress = {});

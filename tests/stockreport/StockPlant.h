@@ -7,6 +7,7 @@
 // stock. Dates are days before the server's today, so the plant never ages.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -61,6 +62,77 @@ inline const std::vector<PlantItem>& plantItems()
     return items;
 }
 
+inline std::string orNull(const std::optional<int>& v)
+{
+    return v ? std::to_string(*v) : std::string("NULL");
+}
+
+inline std::string insertOf(const PlantItem& i)
+{
+    const std::string produced = "TRUNC(SYSDATE) - " + std::to_string(i.daysAgo) + " + 0.25";
+    const std::string exit = i.exitDaysAgo ? "TRUNC(SYSDATE) - " + std::to_string(*i.exitDaysAgo) : "NULL";
+    return "INSERT INTO KERVA_PCP.LOTE_ENTRADA (ID, TIPO, TIPO_CLASSIFICACAO, CANCELADO, EXPEDIDO, "
+           "LIBERADO_ENTRADA, LIBERADO_SAIDA, BLOQUEADO, SEQUENCIAL_PRODUTO, PESO, QUANTIDADE, NUMERO_CAIXA, "
+           "DATA_PRODUCAO, DATA_ETIQUETA, DATA_VALIDADE, DATA_MOVIMENTACAO_SAIDA, CODIGO_ALMOXARIFADO, ID_CAMARA, "
+           "ID_ORDEM_VENDA, CODIGO_SIF, ESPECIE_MOVIMENTO, ID_ITEM_TABELA_PCP, ID_TABELA_PCP) VALUES ("
+        + std::to_string(i.id) + ", '" + i.tipo + "', '" + i.classification + "', " + std::to_string(i.cancelled)
+        + ", " + std::to_string(i.shipped) + ", " + std::to_string(i.releasedIn) + ", "
+        + std::to_string(i.releasedOut) + ", " + std::to_string(i.blocked) + ", " + std::to_string(i.product)
+        + ", " + std::to_string(i.weight) + ", " + std::to_string(i.pieces) + ", " + std::to_string(i.box) + ", "
+        + produced + ", " + produced + " + 0.08, TRUNC(SYSDATE) + 30, " + exit + ", "
+        + std::to_string(i.warehouse) + ", " + orNull(i.chamber) + ", " + orNull(i.order) + ", "
+        + std::to_string(i.sif) + ", '" + i.species + "', " + std::to_string(i.product) + ", 1)";
+}
+
+// The plant's rows, in the host's dialect, through any statement runner.
+inline void fillPlant(const std::function<void(const std::string&)>& exec)
+{
+    for (const char* sql : {
+             "INSERT INTO KERVA_FIS.EMPRESA VALUES (1, 'FRIGO UM', NULL)",
+             "INSERT INTO KERVA_FIS.EMPRESA VALUES (2, 'FRIGO DOIS', NULL)",
+             "INSERT INTO KERVA_MAT.ALMOXARIFADO VALUES (10, 1, 'EXPEDICAO', 1)",
+             "INSERT INTO KERVA_MAT.ALMOXARIFADO VALUES (20, 2, 'FILIAL', 1)",
+             "INSERT INTO KERVA_MAT.CAMARA (ID_CAMARA, CODIGO_CAMARA, NUMERO_CAMARA, DESCRICAO, "
+             "NAO_DISPONIVEL_VENDA, CODIGO_ALMOXARIFADO) VALUES (1, 101, 1, 'CAMARA UM', 0, 10)",
+             "INSERT INTO KERVA_MAT.CAMARA (ID_CAMARA, CODIGO_CAMARA, NUMERO_CAMARA, DESCRICAO, "
+             "NAO_DISPONIVEL_VENDA, CODIGO_ALMOXARIFADO) VALUES (2, 102, 2, 'CAMARA DOIS', 1, 10)",
+             "INSERT INTO KERVA_VEN.LINHA VALUES (1, 10, 'BOVINOS')",
+             "INSERT INTO KERVA_VEN.LINHA VALUES (2, 20, 'MIUDOS')",
+             "INSERT INTO KERVA_MAT.FAMILIA VALUES (1, 'CARNES')",
+             "INSERT INTO KERVA_MAT.GRUPO VALUES (1, 1, 'CORTES')",
+             "INSERT INTO KERVA_MAT.MATERIAL VALUES (100, 1, 1, 'CORTES BOVINOS')",
+             "INSERT INTO KERVA_VEN.TIPO_CONSERVACAO VALUES (1, 'RESFRIADO')",
+             "INSERT INTO KERVA_VEN.TIPO_CONSERVACAO VALUES (2, 'CONGELADO')",
+             "INSERT INTO KERVA_VEN.PRODUTO VALUES (1, '1001', 'PICANHA', 1, 1, 100)",
+             "INSERT INTO KERVA_VEN.PRODUTO VALUES (2, '1002', 'ALCATRA', 1, 2, 100)",
+             "INSERT INTO KERVA_VEN.PRODUTO VALUES (3, '2001', 'FIGADO', 2, 2, 100)",
+             "INSERT INTO KERVA_VEN.PRODUTO VALUES (4, '1003', 'CARCACA', 1, 1, 100)",
+             "INSERT INTO KERVA_VEN.PRODUTO_MIX VALUES (1, 'PICANHA E FIGADO')",
+             "INSERT INTO KERVA_VEN.PRODUTO_MIX_ITEM VALUES (1, 1)",
+             "INSERT INTO KERVA_VEN.PRODUTO_MIX_ITEM VALUES (1, 3)",
+             "INSERT INTO KERVA_PEC.DESTINO_ABATE VALUES (1, 'MERCADO INTERNO', 'DDMMAA-SSS')",
+             "INSERT INTO KERVA_VEN.ORDEM_VENDA VALUES (7, 'CONTRATO SETE', 1, 'PED-77', 1)",
+             "INSERT INTO KERVA_PCP.PARAMETROS VALUES (1, 0, NULL)",
+             "INSERT INTO KERVA_PCP.TABELA_PCP VALUES (1, TRUNC(SYSDATE) - 5, 1)",
+             "INSERT INTO KERVA_PCP.ITEM_TABELA_PCP VALUES (1, 1, 1, 1, 'R-PIC', 7)",
+             "INSERT INTO KERVA_PCP.ITEM_TABELA_PCP VALUES (2, 1, 2, 1, 'R-ALC', 7)",
+             "INSERT INTO KERVA_PCP.ITEM_TABELA_PCP VALUES (3, 1, 3, 1, NULL, 7)",
+             "INSERT INTO KERVA_PCP.ITEM_TABELA_PCP VALUES (4, 1, 4, 1, 'R-CAR', 7)",
+             "INSERT INTO KERVA_PEC.LOTE_ABATE VALUES (1, 501, TRUNC(SYSDATE) - 6, 1, NULL)",
+             "INSERT INTO KERVA_PEC.LOTE_ABATE VALUES (2, 502, TRUNC(SYSDATE) - 6, 2, NULL)",
+             "INSERT INTO KERVA_PEC.REGISTRO_ABATE VALUES (1, 1, NULL, NULL, NULL, NULL)",
+             "INSERT INTO KERVA_PEC.REGISTRO_ABATE VALUES (2, 2, NULL, NULL, NULL, NULL)",
+             "INSERT INTO KERVA_PCP.QUARTEIO VALUES (1, 1, 1, 1)",
+             "INSERT INTO KERVA_PCP.QUARTEIO VALUES (2, 2, 2, 1)",
+             "INSERT INTO KERVA_PCP.LOTE_SEPARACAO VALUES (1, TRUNC(SYSDATE) - 5, 1)",
+             "INSERT INTO KERVA_PCP.PRE_ETIQUETA VALUES (1, 1, 1, 1)",
+             "INSERT INTO KERVA_PCP.PRODUCAO_AUTOMATICA VALUES (1, 1, 1)",
+         })
+        exec(sql);
+    for (const PlantItem& i : plantItems())
+        exec(insertOf(i));
+}
+
 class StockPlant : public ::testing::TestWithParam<Backend> {
 protected:
     StockPlant() : database("Data_Base") {}
@@ -74,50 +146,7 @@ protected:
         conn.emplace(GetParam());
         hostdb::HostDatabase::createSchema(**conn);
         database.attachHandle(conn->handle());
-        for (const char* sql : {
-                 "INSERT INTO KERVA_FIS.EMPRESA VALUES (1, 'FRIGO UM', NULL)",
-                 "INSERT INTO KERVA_FIS.EMPRESA VALUES (2, 'FRIGO DOIS', NULL)",
-                 "INSERT INTO KERVA_MAT.ALMOXARIFADO VALUES (10, 1, 'EXPEDICAO', 1)",
-                 "INSERT INTO KERVA_MAT.ALMOXARIFADO VALUES (20, 2, 'FILIAL', 1)",
-                 "INSERT INTO KERVA_MAT.CAMARA (ID_CAMARA, CODIGO_CAMARA, NUMERO_CAMARA, DESCRICAO, "
-                 "NAO_DISPONIVEL_VENDA, CODIGO_ALMOXARIFADO) VALUES (1, 101, 1, 'CAMARA UM', 0, 10)",
-                 "INSERT INTO KERVA_MAT.CAMARA (ID_CAMARA, CODIGO_CAMARA, NUMERO_CAMARA, DESCRICAO, "
-                 "NAO_DISPONIVEL_VENDA, CODIGO_ALMOXARIFADO) VALUES (2, 102, 2, 'CAMARA DOIS', 1, 10)",
-                 "INSERT INTO KERVA_VEN.LINHA VALUES (1, 10, 'BOVINOS')",
-                 "INSERT INTO KERVA_VEN.LINHA VALUES (2, 20, 'MIUDOS')",
-                 "INSERT INTO KERVA_MAT.FAMILIA VALUES (1, 'CARNES')",
-                 "INSERT INTO KERVA_MAT.GRUPO VALUES (1, 1, 'CORTES')",
-                 "INSERT INTO KERVA_MAT.MATERIAL VALUES (100, 1, 1, 'CORTES BOVINOS')",
-                 "INSERT INTO KERVA_VEN.TIPO_CONSERVACAO VALUES (1, 'RESFRIADO')",
-                 "INSERT INTO KERVA_VEN.TIPO_CONSERVACAO VALUES (2, 'CONGELADO')",
-                 "INSERT INTO KERVA_VEN.PRODUTO VALUES (1, '1001', 'PICANHA', 1, 1, 100)",
-                 "INSERT INTO KERVA_VEN.PRODUTO VALUES (2, '1002', 'ALCATRA', 1, 2, 100)",
-                 "INSERT INTO KERVA_VEN.PRODUTO VALUES (3, '2001', 'FIGADO', 2, 2, 100)",
-                 "INSERT INTO KERVA_VEN.PRODUTO VALUES (4, '1003', 'CARCACA', 1, 1, 100)",
-                 "INSERT INTO KERVA_VEN.PRODUTO_MIX VALUES (1, 'PICANHA E FIGADO')",
-                 "INSERT INTO KERVA_VEN.PRODUTO_MIX_ITEM VALUES (1, 1)",
-                 "INSERT INTO KERVA_VEN.PRODUTO_MIX_ITEM VALUES (1, 3)",
-                 "INSERT INTO KERVA_PEC.DESTINO_ABATE VALUES (1, 'MERCADO INTERNO', 'DDMMAA-SSS')",
-                 "INSERT INTO KERVA_VEN.ORDEM_VENDA VALUES (7, 'CONTRATO SETE', 1, 'PED-77', 1)",
-                 "INSERT INTO KERVA_PCP.PARAMETROS VALUES (1, 0, NULL)",
-                 "INSERT INTO KERVA_PCP.TABELA_PCP VALUES (1, TRUNC(SYSDATE) - 5, 1)",
-                 "INSERT INTO KERVA_PCP.ITEM_TABELA_PCP VALUES (1, 1, 1, 1, 'R-PIC', 7)",
-                 "INSERT INTO KERVA_PCP.ITEM_TABELA_PCP VALUES (2, 1, 2, 1, 'R-ALC', 7)",
-                 "INSERT INTO KERVA_PCP.ITEM_TABELA_PCP VALUES (3, 1, 3, 1, NULL, 7)",
-                 "INSERT INTO KERVA_PCP.ITEM_TABELA_PCP VALUES (4, 1, 4, 1, 'R-CAR', 7)",
-                 "INSERT INTO KERVA_PEC.LOTE_ABATE VALUES (1, 501, TRUNC(SYSDATE) - 6, 1, NULL)",
-                 "INSERT INTO KERVA_PEC.LOTE_ABATE VALUES (2, 502, TRUNC(SYSDATE) - 6, 2, NULL)",
-                 "INSERT INTO KERVA_PEC.REGISTRO_ABATE VALUES (1, 1, NULL, NULL, NULL, NULL)",
-                 "INSERT INTO KERVA_PEC.REGISTRO_ABATE VALUES (2, 2, NULL, NULL, NULL, NULL)",
-                 "INSERT INTO KERVA_PCP.QUARTEIO VALUES (1, 1, 1, 1)",
-                 "INSERT INTO KERVA_PCP.QUARTEIO VALUES (2, 2, 2, 1)",
-                 "INSERT INTO KERVA_PCP.LOTE_SEPARACAO VALUES (1, TRUNC(SYSDATE) - 5, 1)",
-                 "INSERT INTO KERVA_PCP.PRE_ETIQUETA VALUES (1, 1, 1, 1)",
-                 "INSERT INTO KERVA_PCP.PRODUCAO_AUTOMATICA VALUES (1, 1, 1)",
-             })
-            exec(sql);
-        for (const PlantItem& i : plantItems())
-            exec(insertOf(i));
+        fillPlant([this](const std::string& sql) { exec(sql); });
     }
 
     void TearDown() override
@@ -131,28 +160,6 @@ protected:
         db::Query q(&database);
         q.setSqlText(sql);
         q.execSql();
-    }
-
-    static std::string orNull(const std::optional<int>& v)
-    {
-        return v ? std::to_string(*v) : std::string("NULL");
-    }
-
-    static std::string insertOf(const PlantItem& i)
-    {
-        const std::string produced = "TRUNC(SYSDATE) - " + std::to_string(i.daysAgo) + " + 0.25";
-        const std::string exit = i.exitDaysAgo ? "TRUNC(SYSDATE) - " + std::to_string(*i.exitDaysAgo) : "NULL";
-        return "INSERT INTO KERVA_PCP.LOTE_ENTRADA (ID, TIPO, TIPO_CLASSIFICACAO, CANCELADO, EXPEDIDO, "
-               "LIBERADO_ENTRADA, LIBERADO_SAIDA, BLOQUEADO, SEQUENCIAL_PRODUTO, PESO, QUANTIDADE, NUMERO_CAIXA, "
-               "DATA_PRODUCAO, DATA_ETIQUETA, DATA_VALIDADE, DATA_MOVIMENTACAO_SAIDA, CODIGO_ALMOXARIFADO, ID_CAMARA, "
-               "ID_ORDEM_VENDA, CODIGO_SIF, ESPECIE_MOVIMENTO, ID_ITEM_TABELA_PCP, ID_TABELA_PCP) VALUES ("
-            + std::to_string(i.id) + ", '" + i.tipo + "', '" + i.classification + "', " + std::to_string(i.cancelled)
-            + ", " + std::to_string(i.shipped) + ", " + std::to_string(i.releasedIn) + ", "
-            + std::to_string(i.releasedOut) + ", " + std::to_string(i.blocked) + ", " + std::to_string(i.product)
-            + ", " + std::to_string(i.weight) + ", " + std::to_string(i.pieces) + ", " + std::to_string(i.box) + ", "
-            + produced + ", " + produced + " + 0.08, TRUNC(SYSDATE) + 30, " + exit + ", "
-            + std::to_string(i.warehouse) + ", " + orNull(i.chamber) + ", " + orNull(i.order) + ", "
-            + std::to_string(i.sif) + ", '" + i.species + "', " + std::to_string(i.product) + ", 1)";
     }
 
     std::optional<TestConnection> conn;

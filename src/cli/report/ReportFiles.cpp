@@ -1,0 +1,323 @@
+#include "ReportFiles.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryFile>
+#include <stdexcept>
+#include <xlsxwriter.h>
+
+#include "platform/db/Query.h"
+#include "platform/report/PdfStreamWriter.h"
+#include "platform/report/ReportRows.h"
+#include "platform/variant/DisplayFormat.h"
+#include "platform/variant/FormatSettings.h"
+#include "stockreport/StockReport.h"
+
+namespace est03 {
+
+namespace {
+
+[[noreturn]] void cannotWrite(const QString& path, const QString& why)
+{
+    throw std::runtime_error("Cannot write " + path.toStdString() + ": " + why.toStdString());
+}
+
+// Counts pages and lets them go.
+class PageCounter : public report::PageSink {
+public:
+    void page(report::Page&&) override { ++pages; }
+    void finish(const std::vector<int>&, std::vector<report::OutlineNode>) override {}
+    int pages = 0;
+};
+
+bool isDate(const Variant& v)
+{
+    return v.type() == varDate;
+}
+
+QString csvField(const Variant& v)
+{
+    if (v.isEmptyOrNull())
+        return {};
+    if (v.isNumeric())
+        return QString::number(v.toDouble(), 'g', 15);
+    if (isDate(v)) {
+        const DateTime d = v.toDateTime();
+        return QString::fromStdString(formatDateTime(d.hasTime() ? "yyyy-mm-dd hh:nn:ss" : "yyyy-mm-dd", d,
+                                                     FormatSettings::forLocale("C")))
+            .replace(QLatin1Char('/'), QLatin1Char('-'));
+    }
+    QString text = QString::fromStdString(v.toString());
+    if (text.contains(QLatin1Char(',')) || text.contains(QLatin1Char('"')) || text.contains(QLatin1Char('\n')))
+        text = QLatin1Char('"') + text.replace(QStringLiteral("\""), QStringLiteral("\"\"")) + QLatin1Char('"');
+    return text;
+}
+
+// The report's number formats as the spreadsheet writes them.
+std::string excelFormat(const QString& format)
+{
+    QString f = format.section(QLatin1Char(';'), 0, 0);
+    return f.replace(QStringLiteral("#,0"), QStringLiteral("#,##0")).toStdString();
+}
+
+lxw_datetime excelDate(const Variant& v)
+{
+    const DateTime::Parts p = v.toDateTime().parts();
+    return {p.year, p.month, p.day, p.hour, p.minute, static_cast<double>(p.second)};
+}
+
+// A workbook written beside its target and renamed over it when complete.
+class Workbook {
+public:
+    explicit Workbook(const QString& path) : m_path(path)
+    {
+        QTemporaryFile name(QFileInfo(path).absoluteDir().filePath(QStringLiteral(".est03-XXXXXX.xlsx")));
+        if (!name.open())
+            cannotWrite(path, name.errorString());
+        m_partial = name.fileName();
+        name.close();   // libxlsxwriter writes the file itself
+        name.setAutoRemove(false);
+        lxw_workbook_options options{};
+        options.constant_memory = LXW_TRUE;   // rows go to disk as they are written
+        m_book = workbook_new_opt(m_partial.toLocal8Bit().constData(), &options);
+        if (!m_book)
+            cannotWrite(path, QStringLiteral("the spreadsheet writer could not start"));
+    }
+    ~Workbook()
+    {
+        if (m_book)
+            workbook_close(m_book);
+        if (!m_done)
+            QFile::remove(m_partial);
+    }
+    lxw_workbook* operator*() { return m_book; }
+    lxw_format* format(const std::string& number, bool bold)
+    {
+        lxw_format* f = workbook_add_format(m_book);
+        if (!number.empty())
+            format_set_num_format(f, number.c_str());
+        if (bold)
+            format_set_bold(f);
+        return f;
+    }
+    void commit()
+    {
+        const lxw_error e = workbook_close(m_book);
+        m_book = nullptr;
+        if (e != LXW_NO_ERROR)
+            cannotWrite(m_path, QString::fromUtf8(lxw_strerror(e)));
+        QFile::remove(m_path);
+        if (!QFile::rename(m_partial, m_path))
+            cannotWrite(m_path, QStringLiteral("cannot rename the finished file"));
+        m_done = true;
+    }
+
+private:
+    QString m_path, m_partial;
+    lxw_workbook* m_book = nullptr;
+    bool m_done = false;
+};
+
+void check(lxw_error e, const QString& path)
+{
+    if (e != LXW_NO_ERROR)
+        cannotWrite(path, QString::fromUtf8(lxw_strerror(e)));
+}
+
+} // namespace
+
+ReportFiles::Totals ReportFiles::totals(db::Query& summary)
+{
+    Totals t;
+    db::Field* boxes = nullptr;
+    db::Field* weight = nullptr;
+    for (summary.first(); !summary.eof(); summary.next()) {
+        if (!t.rows) {
+            boxes = summary.findField("CAIXAS");
+            weight = summary.findField("PESO");
+        }
+        ++t.rows;
+        if (boxes && !boxes->isNull())
+            t.boxes += boxes->asInteger();
+        if (weight && !weight->isNull())
+            t.weight += weight->asFloat();
+    }
+    return t;
+}
+
+int ReportFiles::pdf(StockReport& report, const QString& path, const report::Paginator::Progress& progress)
+{
+    report::ReportDefinition& definition = report.definition();
+    // The document's title is the report's, as its header writes it.
+    report::Band& header = definition.pageHeader;
+    report.summary().first();
+    if (header.beforePrint)
+        header.beforePrint(header, report::PrintContext{});
+    const report::Component* title = header.find(QStringLiteral("lblTitulo"));
+    report::PdfStreamWriter writer(path, definition.page.pageSize(), title ? title->text : definition.title);
+    report::Paginator(definition, FormatSettings::library(), DateTime::now()).run(writer, progress);
+    return writer.pageCount();
+}
+
+int ReportFiles::pageCount(StockReport& report, const report::Paginator::Progress& progress)
+{
+    PageCounter counter;
+    report::Paginator(report.definition(), FormatSettings::library(), DateTime::now()).run(counter, progress);
+    return counter.pages;
+}
+
+void ReportFiles::csv(db::Query& summary, const QString& path)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        cannotWrite(path, file.errorString());
+    QStringList head;
+    summary.first();
+    for (int i = 0; i < summary.fieldCount(); ++i)
+        head << QString::fromStdString(summary.field(i).fieldName());
+    QByteArray out = head.join(QLatin1Char(',')).toUtf8() + '\n';
+    for (; !summary.eof(); summary.next()) {
+        QStringList row;
+        for (int i = 0; i < summary.fieldCount(); ++i)
+            row << csvField(summary.field(i).value());
+        out += row.join(QLatin1Char(',')).toUtf8() + '\n';
+        if (out.size() > (1 << 20)) {
+            file.write(out);
+            out.clear();
+        }
+    }
+    file.write(out);
+    if (!file.commit())
+        cannotWrite(path, file.errorString());
+}
+
+void ReportFiles::xlsx(StockReport& report, const QString& path, bool labels)
+{
+    Workbook book(path);
+    lxw_worksheet* sheet = workbook_add_worksheet(*book, "Estoque");
+    lxw_format* bold = book.format({}, true);
+    lxw_format* title = workbook_add_format(*book);
+    format_set_bold(title);
+    format_set_font_size(title, 14);
+    lxw_format* date = book.format("dd/mm/yyyy", false);
+
+    // The title and the filters the page header shows for this run.
+    report::ReportDefinition& definition = report.definition();
+    report::Band& header = definition.pageHeader;
+    report.summary().first();
+    if (header.beforePrint)
+        header.beforePrint(header, report::PrintContext{});
+    lxw_row_t row = 0;
+    if (const report::Component* t = header.find(QStringLiteral("lblTitulo")))
+        check(worksheet_write_string(sheet, row++, 0, t->text.toUtf8().constData(), title), path);
+    for (const report::Component& c : header.components) {
+        if (!c.name.startsWith(QStringLiteral("cap")) || !c.visible || c.text.isEmpty())
+            continue;
+        const QString suffix = c.name.mid(3);
+        const report::Component* value = header.find(QStringLiteral("lbl") + suffix);
+        if (!value)
+            value = header.find(QStringLiteral("memo") + suffix);
+        if (!value || !value->visible || value->kind == report::Component::Kind::DataText)
+            continue;
+        worksheet_write_string(sheet, row, 0, c.text.toUtf8().constData(), bold);
+        worksheet_write_string(sheet, row++, 1, value->text.toUtf8().constData(), nullptr);
+    }
+    ++row;
+
+    // The heads, frozen, then the rows as the report prints them.
+    const report::ReportRows rows(definition);
+    const auto& columns = rows.columns();
+    std::vector<lxw_format*> formats, totalFormats;
+    for (const report::ReportRows::Column& c : columns) {
+        formats.push_back(c.format.isEmpty() ? nullptr : book.format(excelFormat(c.format), false));
+        totalFormats.push_back(book.format(c.format.isEmpty() ? std::string() : excelFormat(c.format), true));
+    }
+    const lxw_row_t heads = row;
+    for (size_t i = 0; i < columns.size(); ++i)
+        worksheet_write_string(sheet, row, static_cast<lxw_col_t>(i), columns[i].title.toUtf8().constData(), bold);
+    worksheet_freeze_panes(sheet, row + 1, 0);
+    ++row;
+    const auto deepest = static_cast<uint8_t>(definition.groups.size());
+    rows.run([&](const report::ReportRows::Row& r) {
+        using Kind = report::ReportRows::Row::Kind;
+        lxw_row_col_options level{};
+        level.level = r.kind == Kind::Detail ? deepest : r.kind == Kind::Total ? 0 : static_cast<uint8_t>(r.level + 1);
+        worksheet_set_row_opt(sheet, row, LXW_DEF_ROW_HEIGHT, nullptr, &level);
+        if (r.kind == Kind::GroupHeader) {
+            worksheet_write_string(sheet, row++, 0, r.label.toUtf8().constData(), bold);
+            return;
+        }
+        const bool total = r.kind != Kind::Detail;
+        if (total) {
+            const QString caption = r.kind == Kind::Total ? QStringLiteral("Total Geral") : QStringLiteral("Total ") + r.label;
+            worksheet_write_string(sheet, row, 0, caption.toUtf8().constData(), bold);
+        }
+        for (size_t i = 0; i < r.values.size(); ++i) {
+            const Variant& v = r.values[i];
+            const auto col = static_cast<lxw_col_t>(i);
+            if (v.isEmptyOrNull() || (total && i == 0))
+                continue;
+            lxw_format* f = total ? totalFormats[i] : formats[i];
+            if (v.isNumeric()) {
+                check(worksheet_write_number(sheet, row, col, v.toDouble(), f), path);
+            } else if (isDate(v)) {
+                lxw_datetime d = excelDate(v);
+                check(worksheet_write_datetime(sheet, row, col, &d, date), path);
+            } else {
+                check(worksheet_write_string(sheet, row, col, v.toString().c_str(), f), path);
+            }
+        }
+        ++row;
+    });
+    worksheet_autofilter(sheet, heads, 0, row - 1, static_cast<lxw_col_t>(columns.empty() ? 0 : columns.size() - 1));
+
+    // Every box behind every summary row, with the row's keys.
+    db::Query* list = labels ? report.labels() : nullptr;
+    if (list) {
+        lxw_worksheet* boxes = workbook_add_worksheet(*book, "Etiquetas");
+        db::Query& summary = report.summary();
+        std::vector<QString> keys;
+        for (const report::ReportRows::Column& c : columns)
+            if (!c.format.contains(QLatin1Char('0')))   // the row's texts and dates, not its quantities
+                keys.push_back(c.field);
+        lxw_row_t r = 0;
+        bool headed = false;
+        for (summary.first(); !summary.eof(); summary.next()) {
+            list->close();
+            list->open();
+            if (!headed) {
+                lxw_col_t col = 0;
+                for (const QString& k : keys)
+                    worksheet_write_string(boxes, r, col++, k.toUtf8().constData(), bold);
+                for (int i = 0; i < list->fieldCount(); ++i)
+                    worksheet_write_string(boxes, r, col++, list->field(i).fieldName().c_str(), bold);
+                worksheet_freeze_panes(boxes, 1, 0);
+                ++r;
+                headed = true;
+            }
+            for (; !list->eof(); list->next(), ++r) {
+                lxw_col_t col = 0;
+                std::vector<Variant> values;
+                for (const QString& k : keys)
+                    values.push_back(summary.fieldByName(k.toStdString()).value());
+                for (int i = 0; i < list->fieldCount(); ++i)
+                    values.push_back(list->field(i).value());
+                for (const Variant& v : values) {
+                    if (v.isNumeric()) {
+                        worksheet_write_number(boxes, r, col, v.toDouble(), nullptr);
+                    } else if (isDate(v)) {
+                        lxw_datetime d = excelDate(v);
+                        worksheet_write_datetime(boxes, r, col, &d, date);
+                    } else if (!v.isEmptyOrNull()) {
+                        worksheet_write_string(boxes, r, col, v.toString().c_str(), nullptr);
+                    }
+                    ++col;
+                }
+            }
+        }
+    }
+    book.commit();
+}
+
+} // namespace est03

@@ -1,0 +1,220 @@
+#include "ReportOptions.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QStringList>
+
+#include <set>
+
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/RadioGroup.h"
+#include "platform/variant/Conversions.h"
+#include "platform/variant/FormatSettings.h"
+#include "stockreport/CodeField.h"
+#include "stockreport/TF_REstoqueGeral.h"
+
+namespace est03 {
+
+namespace {
+
+// The filter flags and whether each takes a value.
+const std::map<std::string, bool> kFilterFlags = {
+    {"--grouping", true},  {"--analytic", false},     {"--addressed", false}, {"--order", true},
+    {"--company", true},   {"--warehouse", true},     {"--line", true},       {"--chamber", true},
+    {"--contract", true},  {"--conservation", true},  {"--product", true},    {"--mix", true},
+    {"--sif", true},       {"--species", true},       {"--lots", true},       {"--types", true},
+    {"--days", true},      {"--production", true},    {"--packing", true},    {"--base-date", true},
+    {"--blocked", true},   {"--available-only", false}, {"--address", true},  {"--street", true},
+    {"--column", true},    {"--level", true},         {"--apartment", true},
+};
+
+int integer(const std::string& flag, const std::string& text, int low, int high)
+{
+    const auto v = tryStrToInt64(text);
+    if (!v || *v < low || *v > high)
+        throw UsageError(flag + ": " + text + " is not a number from " + std::to_string(low) + " to "
+                         + std::to_string(high));
+    return static_cast<int>(*v);
+}
+
+// "A..B" into its two parts.
+std::pair<std::string, std::string> range(const std::string& flag, const std::string& text)
+{
+    const size_t dots = text.find("..");
+    if (dots == std::string::npos)
+        throw UsageError(flag + ": expected FROM..TO, got " + text);
+    return {text.substr(0, dots), text.substr(dots + 2)};
+}
+
+DateTime date(const std::string& flag, const std::string& text)
+{
+    const auto d = tryStrToDateTime(text, FormatSettings::library());
+    if (!d)
+        throw UsageError(flag + ": " + text + " is not a date (DD/MM/YYYY)");
+    return *d;
+}
+
+// A comma list as one value a line, as the memos take them.
+QString lines(const std::string& text)
+{
+    return QString::fromStdString(text).split(QLatin1Char(',')).join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+const char* ReportOptions::usage()
+{
+    return "usage: est03-report --db DB [--session-company N] [--user NAME] [--language 1|2|3]\n"
+           "                    --grouping 0..15 [--analytic] [--addressed] [--order code|name]\n"
+           "                    [--company N] [--warehouse N] [--line CODE] [--chamber N] [--contract N]\n"
+           "                    [--conservation N] [--product N] [--mix N] [--sif N,N..] [--species S,S..]\n"
+           "                    [--lots N,N..] [--types tendal,desossa,miudos,subproduto] [--days MIN..MAX]\n"
+           "                    [--production DD/MM/YYYY..DD/MM/YYYY] [--packing DD/MM/YYYY..DD/MM/YYYY]\n"
+           "                    [--base-date DD/MM/YYYY] [--blocked list|exclude|only] [--available-only]\n"
+           "                    [--address N] [--street T] [--column T] [--level T] [--apartment T]\n"
+           "                    --output FILE.pdf|FILE.xlsx|FILE.csv [--quiet]\n";
+}
+
+ReportOptions ReportOptions::parse(const std::vector<std::string>& args)
+{
+    ReportOptions o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& flag = args[i];
+        auto value = [&]() -> const std::string& {
+            if (i + 1 >= args.size())
+                throw UsageError(flag + " needs a value");
+            return args[++i];
+        };
+        if (flag == "--db")
+            o.db = value();
+        else if (flag == "--session-company")
+            o.sessionCompany = integer(flag, value(), 1, 999999);
+        else if (flag == "--user")
+            o.user = value();
+        else if (flag == "--language")
+            o.language = integer(flag, value(), 1, 3);
+        else if (flag == "--quiet")
+            o.quiet = true;
+        else if (flag == "--output")
+            o.output = QString::fromStdString(value());
+        else if (const auto f = kFilterFlags.find(flag); f != kFilterFlags.end())
+            o.filters[flag] = f->second ? value() : std::string();
+        else
+            throw UsageError("unknown option " + flag);
+    }
+    if (o.db.empty())
+        throw UsageError("--db is required");
+    if (!o.filters.count("--grouping"))
+        throw UsageError("--grouping is required");
+    integer("--grouping", o.filters["--grouping"], 0, 15);
+    const QString lower = o.output.toLower();
+    if (lower.endsWith(QStringLiteral(".pdf")))
+        o.format = Format::Pdf;
+    else if (lower.endsWith(QStringLiteral(".xlsx")))
+        o.format = Format::Xlsx;
+    else if (lower.endsWith(QStringLiteral(".csv")))
+        o.format = Format::Csv;
+    else
+        throw UsageError("--output must name a .pdf, .xlsx or .csv file");
+    return o;
+}
+
+void ReportOptions::apply(TF_REstoqueGeral& s) const
+{
+    auto has = [this](const char* flag) { return filters.count(flag) > 0; };
+    auto text = [this](const char* flag) { return QString::fromStdString(filters.at(flag)); };
+    // A code field as the user fills it: the text, then the field's exit check.
+    auto code = [&](const char* flag, CodeField* field, void (TF_REstoqueGeral::*exit)()) {
+        if (!has(flag))
+            return;
+        integer(flag, filters.at(flag), -1, 999999999);
+        field->setText(text(flag));
+        (s.*exit)();
+    };
+    s.cmbQuebra->setCurrentIndex(integer("--grouping", filters.at("--grouping"), 0, 15));
+    s.cmbQuebraChange();
+    s.rgTipoRelatorio->setItemIndex(has("--analytic") ? 0 : 1);
+    s.rgTipoRelatorioClick();
+    s.chkAgruparEnderecadas->setChecked(has("--addressed"));
+    if (has("--order")) {
+        const std::string order = filters.at("--order");
+        if (order != "code" && order != "name")
+            throw UsageError("--order: code or name");
+        s.rgOrdenacao->setItemIndex(order == "code" ? 0 : 1);
+    }
+    code("--company", s.empresa, &TF_REstoqueGeral::edt_empresaExit);
+    code("--warehouse", s.almoxarifado, &TF_REstoqueGeral::Edt_AlmoxarifadoExit);
+    if (has("--line")) {
+        s.linha->setText(text("--line"));
+        s.edLinhaExit();
+    }
+    code("--chamber", s.camara, &TF_REstoqueGeral::edCamaraExit);
+    code("--contract", s.contrato, &TF_REstoqueGeral::edContratoExit);
+    code("--conservation", s.conservacao, &TF_REstoqueGeral::edtConservacaoExit);
+    code("--product", s.produto, &TF_REstoqueGeral::EdtProdutoExit);
+    if (has("--mix")) {
+        s.ckbMixProduto->setChecked(true);
+        s.ckbMixProdutoClick();
+        s.mixProduto->setText(text("--mix"));
+        s.edtMixProdutoExit();
+    }
+    if (has("--sif"))
+        s.MemoSIF->setPlainText(lines(filters.at("--sif")));
+    if (has("--species"))
+        s.edtEspecieMovimento->setPlainText(lines(filters.at("--species")));
+    if (has("--lots"))
+        s.memoLoteAbate->setPlainText(lines(filters.at("--lots")));
+    if (has("--types")) {
+        const QStringList types = text("--types").split(QLatin1Char(','));
+        const std::set<QString> known = {"tendal", "desossa", "miudos", "subproduto"};
+        for (const QString& t : types)
+            if (!known.count(t))
+                throw UsageError("--types: unknown type " + t.toStdString());
+        s.chkTendal->setChecked(types.contains(QStringLiteral("tendal")));
+        s.chkDesossa->setChecked(types.contains(QStringLiteral("desossa")));
+        s.chkMiudos->setChecked(types.contains(QStringLiteral("miudos")));
+        s.chkSubProduto->setChecked(types.contains(QStringLiteral("subproduto")));
+    }
+    if (has("--days")) {
+        const auto [low, high] = range("--days", filters.at("--days"));
+        s.EdtDiasEstoqueIni->setText(QString::fromStdString(low));
+        s.EdtDiasEstoqueFim->setText(QString::fromStdString(high));
+    }
+    if (has("--production")) {
+        const auto [from, to] = range("--production", filters.at("--production"));
+        s.Chk_Periodo->setChecked(true);
+        s.DT_Inicial->setDate(date("--production", from));
+        s.DT_Final->setDate(date("--production", to));
+    }
+    if (has("--packing")) {
+        const auto [from, to] = range("--packing", filters.at("--packing"));
+        s.chk_dataEmbalagem->setChecked(true);
+        s.DT_EmbalagemInicio->setDate(date("--packing", from));
+        s.DT_EmbalagemFim->setDate(date("--packing", to));
+    }
+    if (has("--base-date")) {
+        s.ckbDataBase->setChecked(true);
+        s.ckbDataBaseClick();
+        s.edtDataBase->setDate(date("--base-date", filters.at("--base-date")));
+    }
+    if (has("--blocked")) {
+        const std::map<std::string, int> choices = {{"list", 0}, {"exclude", 1}, {"only", 2}};
+        const auto c = choices.find(filters.at("--blocked"));
+        if (c == choices.end())
+            throw UsageError("--blocked: list, exclude or only");
+        s.grpbxProducaoBloqueada->setItemIndex(c->second);
+    }
+    s.chkListarSomenteCaixasDisponivel->setChecked(has("--available-only"));
+    code("--address", s.endereco, &TF_REstoqueGeral::Edt_EnderecoExit);
+    const std::pair<const char*, QLineEdit*> parts[] = {{"--street", s.Edt_CamaraRua},
+                                                         {"--column", s.Edt_CamaraColuna},
+                                                         {"--level", s.Edt_CamaraNivel},
+                                                         {"--apartment", s.Edt_CamaraApto}};
+    for (const auto& [flag, edit] : parts)
+        if (has(flag))
+            edit->setText(text(flag));
+}
+
+} // namespace est03

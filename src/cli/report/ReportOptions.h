@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace est03 {
+
+class TF_REstoqueGeral;
+
+// A command line that cannot be run; the text says why.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The command line of est03-report: the session, the filter panel's fields
+// one flag each, and the output file.
+struct ReportOptions {
+    std::string db;
+    int sessionCompany = 1;
+    std::string user = "KERVA";
+    int language = 1;
+    bool quiet = false;
+    QString output;
+    enum class Format { Pdf, Xlsx, Csv } format = Format::Pdf;
+    std::map<std::string, std::string> filters;   // the flags the screen takes, by name
+
+    // Reads the arguments; UsageError on anything it cannot take.
+    static ReportOptions parse(const std::vector<std::string>& args);
+    static const char* usage();
+
+    // Sets the screen's fields from the filter flags, each followed by the
+    // check the screen runs when the user leaves that field.
+    void apply(TF_REstoqueGeral& screen) const;
+};
+
+} // namespace est03

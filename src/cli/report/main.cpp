@@ -1,0 +1,157 @@
+// est03-report: a stock report of the EST03 screen without anyone at a desk.
+// The command fills the very screen (offscreen) from its flags, as a user
+// would, and runs the same report run on it; the report goes to a PDF, a
+// workbook or a CSV file instead of the preview.
+#include <unistd.h>
+
+#include <QApplication>
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+
+#include "ReportFiles.h"
+#include "ReportOptions.h"
+#include "hostdb/HostDatabase.h"
+#include "platform/db/Database.h"
+#include "platform/db/DatabaseError.h"
+#include "platform/db/Engine.h"
+#include "platform/db/Query.h"
+#include "platform/ui/Guarded.h"
+#include "platform/ui/MessageService.h"
+#include "platform/variant/Conversions.h"
+#include "platform/variant/FormatSettings.h"
+#include "stockreport/ReportRun.h"
+#include "stockreport/StockReport.h"
+#include "stockreport/TF_REstoqueGeral.h"
+
+using namespace est03;
+
+namespace {
+
+// The screen's messages, on standard error.
+class StderrMessages : public ui::MessageService {
+public:
+    Button show(Kind, const QString&, const QString& text, QWidget*) override
+    {
+        std::cerr << "est03-report: " << text.toStdString() << "\n";
+        shown = true;
+        return Button::Ok;
+    }
+    bool shown = false;
+};
+
+// Pages laid out so far, with a rate, when standard error is a terminal.
+report::Paginator::Progress progressOf(bool quiet)
+{
+    if (quiet || !isatty(STDERR_FILENO))
+        return {};
+    const auto start = std::chrono::steady_clock::now();
+    return [start](int pages) {
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::fprintf(stderr, "\r%d páginas, %.0f páginas/s   ", pages, s > 0 ? pages / s : 0.0);
+        return true;
+    };
+}
+
+QString jsonText(const QString& text)
+{
+    QString out;
+    for (QChar c : text) {
+        if (c == QLatin1Char('"') || c == QLatin1Char('\\'))
+            out += QLatin1Char('\\');
+        if (c.unicode() < 0x20)
+            out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out;
+}
+
+int run(const ReportOptions& options)
+{
+    FormatSettings::setLibrary(FormatSettings::forLocale("pt_BR"));
+    hostdb::HostDatabase::requireExisting(options.db);
+    hostdb::HostDatabase::installPackages();
+    db::ConnectionParams params;
+    params.add("DATABASE", options.db);
+    params.add("USER NAME", options.user);
+    db::Connection* session = db::Engine::instance().openConnection(params);
+    struct Close {
+        db::Connection* c;
+        ~Close() { db::Engine::instance().closeConnection(c); }
+    } close{session};
+    db::Database database("Data_Base");
+    database.attachHandle(db::Engine::handleOf(session));
+    struct Detach {
+        db::Database& d;
+        ~Detach() { d.detachHandle(); }
+    } detach{database};
+    db::Query nls(&database);
+    nls.setSqlText("BEGIN KERVA.SET_NLS_PARAMETERS; KERVA.PKG_KERVA.SET_EMPRESA(:EMPRESA); END;");
+    nls.paramByName("EMPRESA").setAsFloat(options.sessionCompany);
+    nls.execSql();
+
+    // The screen as it opens, filled from the flags.
+    TF_REstoqueGeral screen;
+    screen.FormShow();
+    options.apply(screen);
+    FilterState filters = screen.filterState();
+    ReportRun reportRun(filters);
+    StockReport* report = reportRun.prepare();
+    if (!report)
+        throw UsageError("no report for this grouping");
+    const ReportFiles::Totals totals = ReportFiles::totals(report->summary());
+    const report::Paginator::Progress progress = progressOf(options.quiet);
+    int pages = 0;
+    switch (options.format) {
+    case ReportOptions::Format::Pdf:
+        pages = ReportFiles::pdf(*report, options.output, progress);
+        break;
+    case ReportOptions::Format::Xlsx:
+        ReportFiles::xlsx(*report, options.output, filters.rgTipoRelatorio == 0);
+        pages = ReportFiles::pageCount(*report, progress);
+        break;
+    case ReportOptions::Format::Csv:
+        ReportFiles::csv(report->summary(), options.output);
+        break;
+    }
+    if (progress)
+        std::fprintf(stderr, "\n");
+    std::printf("{\"grouping\":%d,\"rows\":%lld,\"boxes\":%lld,\"weight\":%.3f,\"pages\":%d,\"output\":\"%s\"}\n",
+                filters.cmbQuebra, totals.rows, totals.boxes, totals.weight, pages,
+                jsonText(options.output).toUtf8().constData());
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Fonts and the screen's widgets without a display.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ReportOptions options;
+    try {
+        options = ReportOptions::parse(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const UsageError& e) {
+        std::cerr << "est03-report: " << e.what() << "\n" << ReportOptions::usage();
+        return 2;
+    }
+    auto messages = std::make_shared<StderrMessages>();
+    ui::MessageService::setInstance(messages);
+    try {
+        return run(options);
+    } catch (const ui::SilentAbort&) {
+        return 2;   // a refused run: its message is out already
+    } catch (const UsageError& e) {
+        std::cerr << "est03-report: " << e.what() << "\n";
+        return 2;
+    } catch (const ConversionError& e) {
+        std::cerr << "est03-report: invalid filter value: " << e.what() << "\n";
+        return 2;
+    } catch (const std::exception& e) {
+        std::cerr << "est03-report: " << e.what() << "\n";
+        return 1;
+    }
+}

@@ -1,0 +1,207 @@
+// est03-report as a cron job runs it, on the hand-counted plant in a file:
+// each kind of output, refused runs, bad flags and unwritable paths, the JSON
+// line's totals, the workbook read back, and the PDF beside the screen's print.
+#include <QFile>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include "platform/report/ReportPrinter.h"
+#include "platform/ui/RadioGroup.h"
+#include "stockreport/StockPlant.h"
+#include "stockreport/TF_REstoqueGeral.h"
+#include "support/HostDbFixture.h"
+
+namespace est03 {
+namespace {
+
+struct Result {
+    int exit = -1;
+    QString out, err;
+};
+
+class ReportCommandTest : public test::HostDbFixture {
+protected:
+    void prepare(db::Connection&) override {}
+
+    void SetUp() override
+    {
+        HostDbFixture::SetUp();
+        test::fillPlant([this](const std::string& sql) { exec(sql); });
+        exec("BEGIN KERVA.PKG_KERVA.SET_EMPRESA(1); END;");
+    }
+
+    Result report(QStringList args)
+    {
+        QProcess p;
+        args.prepend(QString::fromStdString(file));
+        args.prepend(QStringLiteral("--db"));
+        p.start(QStringLiteral(EST03_REPORT_COMMAND), args);
+        p.waitForFinished(60000);
+        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    }
+
+    static std::string run(const std::string& command)
+    {
+        std::string out;
+        if (FILE* p = popen(command.c_str(), "r")) {
+            char buf[4096];
+            size_t n;
+            while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
+                out.append(buf, n);
+            pclose(p);
+        }
+        return out;
+    }
+
+    QTemporaryDir dir;
+};
+
+// A number of the JSON line.
+double field(const QString& json, const char* name)
+{
+    const QRegularExpression re(QStringLiteral("\"%1\":([-0-9.]+)").arg(QLatin1String(name)));
+    const auto m = re.match(json);
+    EXPECT_TRUE(m.hasMatch()) << name << " in " << json.toStdString();
+    return m.captured(1).toDouble();
+}
+
+} // namespace
+
+TEST_F(ReportCommandTest, CommandLinesAndWhatTheyLeave)
+{
+    struct Case {
+        const char* name;
+        QStringList args;   // the output file is added: out.<ext>
+        const char* ext;
+        int exit;
+        long long boxes = 0;   // counted by hand from the plant
+        double kilos = 0;
+        const char* stderrHas = "";
+    };
+    const std::vector<Case> cases = {
+        // The screen's defaults (this plant names no default warehouse): items 1 to 8.
+        {"line, synthetic, PDF", {"--grouping", "0"}, "pdf", 0, 8, 269},
+        // Company 1: items 1, 2, 3, 4, 7 and 8.
+        {"company 1", {"--grouping", "0", "--company", "1"}, "pdf", 0, 6, 257},
+        {"contract analytic, addressed", {"--grouping", "1", "--company", "0", "--analytic", "--addressed"}, "pdf", 0,
+         8, 269},
+        {"workbook", {"--grouping", "9", "--company", "0", "--analytic"}, "xlsx", 0, 8, 269},
+        {"CSV", {"--grouping", "15", "--company", "0"}, "csv", 0, 8, 269},
+        {"SIF list", {"--grouping", "0", "--company", "0", "--sif", "2468"}, "pdf", 0, 3, 32},
+        {"Tendal only", {"--grouping", "11", "--company", "0", "--types", "tendal"}, "pdf", 0, 4, 222},
+        {"Tendal rule", {"--grouping", "11"}, "pdf", 2, 0, 0, "só é possível para produtos do tipo Tendal"},
+        {"days reversed", {"--grouping", "0", "--days", "5..4"}, "pdf", 2, 0, 0, "não pode ser menor"},
+        {"bad flag", {"--grouping", "0", "--colour", "red"}, "pdf", 2, 0, 0, "unknown option --colour"},
+        {"bad grouping", {"--grouping", "16"}, "pdf", 2, 0, 0, "--grouping"},
+        {"bad date", {"--grouping", "0", "--production", "31/02/2026..01/03/2026"}, "pdf", 2, 0, 0, "not a date"},
+        {"bad output", {"--grouping", "0"}, "txt", 2, 0, 0, ".pdf, .xlsx or .csv"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString out = dir.filePath(QStringLiteral("out.") + QLatin1String(c.ext));
+        QFile::remove(out);
+        const Result r = report(c.args + QStringList{QStringLiteral("--output"), out, QStringLiteral("--quiet")});
+        EXPECT_EQ(r.exit, c.exit) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.stderrHas))) << r.err.toStdString();
+        if (c.exit != 0) {
+            EXPECT_FALSE(QFile::exists(out));
+            EXPECT_TRUE(r.out.isEmpty());
+            continue;
+        }
+        ASSERT_TRUE(QFile::exists(out));
+        EXPECT_EQ(field(r.out, "boxes"), c.boxes);
+        EXPECT_NEAR(field(r.out, "weight"), c.kilos, 1e-6);
+        if (QLatin1String(c.ext) == QLatin1String("pdf")) {
+            const QString info = QString::fromStdString(run("pdfinfo '" + out.toStdString() + "'"));
+            const auto pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
+            ASSERT_TRUE(pages.hasMatch()) << info.toStdString();
+            EXPECT_EQ(pages.captured(1).toInt(), field(r.out, "pages"));
+        }
+        if (QLatin1String(c.ext) == QLatin1String("csv")) {
+            QFile csv(out);
+            ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+            const QStringList lines = QString::fromUtf8(csv.readAll()).split('\n', Qt::SkipEmptyParts);
+            EXPECT_EQ(lines.size() - 1, field(r.out, "rows"));
+            EXPECT_TRUE(lines.front().startsWith("CODIGO_ALMOXARIFADO") || lines.front().contains("CAIXAS"));
+            EXPECT_EQ(field(r.out, "pages"), 0);
+        }
+    }
+}
+
+TEST_F(ReportCommandTest, AFailedRunLeavesAnExistingFileAsItWas)
+{
+    const QString out = dir.filePath("estoque.pdf");
+    {
+        QFile old(out);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("relatório de ontem");
+    }
+    EXPECT_EQ(report({"--grouping", "11", "--output", out}).exit, 2);   // refused
+    const Result unwritable = report({"--grouping", "0", "--output", "/proc/est03/estoque.pdf"});
+    EXPECT_EQ(unwritable.exit, 1);
+    EXPECT_TRUE(unwritable.err.contains("Cannot write")) << unwritable.err.toStdString();
+    QFile old(out);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(old.readAll()), QStringLiteral("relatório de ontem"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);   // no half file beside it
+}
+
+TEST_F(ReportCommandTest, TheWorkbookHoldsTypedCellsFoldingGroupsAndTheTotals)
+{
+    const QString out = dir.filePath("estoque.xlsx");
+    const Result r = report({"--grouping", "9", "--company", "0", "--analytic", "--output", out});
+    ASSERT_EQ(r.exit, 0) << r.err.toStdString();
+    const std::string sheet = run("unzip -p '" + out.toStdString() + "' xl/worksheets/sheet1.xml");
+    // Frozen heads with a filter over them, rows folding under the family and group.
+    EXPECT_NE(sheet.find("<pane "), std::string::npos);
+    EXPECT_NE(sheet.find("<autoFilter "), std::string::npos);
+    EXPECT_NE(sheet.find("outlineLevel=\"2\""), std::string::npos);
+    EXPECT_NE(sheet.find("outlineLevel=\"1\""), std::string::npos);
+    // Quantities are numbers, not text: the grand total of kilos is there as 269.
+    EXPECT_NE(sheet.find("<v>269</v>"), std::string::npos) << sheet.substr(sheet.size() - 2000);
+    // Texts are written in the rows (the writer streams them).
+    EXPECT_NE(sheet.find("Total Geral"), std::string::npos);
+    EXPECT_NE(sheet.find("Estoque Físico por Família e Grupo (Analítico)"), std::string::npos);
+    // The second sheet lists every box: the eight in stock.
+    const std::string boxes = run("unzip -p '" + out.toStdString() + "' xl/worksheets/sheet2.xml");
+    size_t rows = 0;
+    for (size_t at = 0; (at = boxes.find("<row ", at)) != std::string::npos; ++at)
+        ++rows;
+    EXPECT_EQ(rows, 1u + 8u);
+}
+
+TEST_F(ReportCommandTest, ThePdfReadsAsTheScreensPrintOfTheSameFilters)
+{
+    const QString ours = dir.filePath("comando.pdf");
+    ASSERT_EQ(report({"--grouping", "0", "--output", ours}).exit, 0);
+    // The screen, printing to a file, with the same (default) filters.
+    const QString printed = dir.filePath("tela.pdf");
+    report::ReportPrinter::setChooser([&](QPrinter& printer, int, QWidget*) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printed);
+        return true;
+    });
+    {
+        TF_REstoqueGeral screen;
+        screen.show();
+        screen.rgTipoRelatorio->setItemIndex(1);
+        screen.Imprime_Visualiza(screen.B_Imprime);
+    }
+    report::ReportPrinter::setChooser({});
+    // The same words, but for the emission minute.
+    auto words = [](const std::string& text) {
+        QStringList w = QString::fromStdString(text).split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
+        w.removeIf([](const QString& s) { return s.contains(QRegularExpression("^\\d\\d:\\d\\d$")); });
+        w.sort();
+        return w;
+    };
+    const QStringList a = words(run("pdftotext '" + ours.toStdString() + "' -"));
+    const QStringList b = words(run("pdftotext '" + printed.toStdString() + "' -"));
+    EXPECT_GT(a.size(), 50);
+    EXPECT_EQ(a, b);
+}
+
+} // namespace est03
