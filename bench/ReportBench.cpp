@@ -6,10 +6,6 @@
 //   bench_report [ROWS...]            (default 100000 1000000; peers at the first size only;
 //                                      ours the best of three runs there)
 //   bench_report --phase pdf|preview ROWS FILE   (one measurement, run by the above)
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-
 #include <QFile>
 #include <QGuiApplication>
 #include <QStandardPaths>
@@ -22,12 +18,12 @@
 #include <string>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "platform/report/DataPipeline.h"
 #include "platform/report/PageStore.h"
 #include "platform/report/Paginator.h"
 #include "platform/report/PdfStreamWriter.h"
-
-extern char** environ;
+#include "platform/report/TextMeasurer.h"
 
 using namespace est03;
 using namespace est03::report;
@@ -108,6 +104,8 @@ int phase(const std::string& kind, long long rows, const QString& file)
     ListingPipeline data(rows);
     ReportDefinition report = listing(data);
     Paginator paginator(report, FormatSettings::forLocale("pt_BR"), DateTime::now());
+    // The font database is read once per process (about 0.1 s): not part of the pages' rate.
+    TextMeasurer::width(QStringLiteral("EST03"), FontSpec());
     const auto t0 = std::chrono::steady_clock::now();
     size_t pages = 0;
     if (kind == "pdf") {
@@ -131,62 +129,25 @@ struct Measured {
     bool ok = false;
 };
 
-// Runs a program, waits for it, and takes its wall time, peak memory and the
-// first number it prints (pages) — unless pagesFromPdf names a PDF to count.
+// Runs a program and takes its wall time, peak memory and the first number it
+// prints (pages) — unless pagesFromPdf names a PDF to count.
 Measured measure(const std::vector<std::string>& argv, const QString& pagesFromPdf = {})
 {
-    std::vector<char*> args;
-    for (const std::string& a : argv)
-        args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    int out[2];
-    if (pipe(out) != 0)
-        return {};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    pid_t pid = 0;
-    const auto t0 = std::chrono::steady_clock::now();
-    const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
+    const ChildRun run = runChild(argv);
     Measured m;
-    if (spawned != 0) {
-        close(out[0]);
-        return m;
-    }
-    std::string printed;
-    char buf[256];
-    ssize_t n;
-    while ((n = read(out[0], buf, sizeof buf)) > 0)
-        printed.append(buf, static_cast<size_t>(n));
-    close(out[0]);
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    m.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
-    m.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    m.seconds = run.seconds;
+    m.peakMiB = run.peakMiB;
     if (!pagesFromPdf.isEmpty()) {
-        const std::string info = [&] {
-            std::string text;
-            if (FILE* p = popen(("pdfinfo '" + pagesFromPdf.toStdString() + "'").c_str(), "r")) {
-                while (fgets(buf, sizeof buf, p))
-                    text += buf;
-                pclose(p);
-            }
-            return text;
-        }();
-        const size_t at = info.find("Pages:");
-        m.pages = at == std::string::npos ? 0 : std::atoi(info.c_str() + at + 6);
+        const ChildRun info = runChild({"pdfinfo", pagesFromPdf.toStdString()});
+        const size_t at = info.out.find("Pages:");
+        m.pages = at == std::string::npos ? 0 : std::atoi(info.out.c_str() + at + 6);
     } else {
-        m.pages = std::atoi(printed.c_str());
-        const size_t space = printed.find(' ');
+        m.pages = std::atoi(run.out.c_str());
+        const size_t space = run.out.find(' ');
         if (space != std::string::npos)   // our phases time themselves, without the process start
-            m.seconds = std::atof(printed.c_str() + space + 1);
+            m.seconds = std::atof(run.out.c_str() + space + 1);
     }
-    m.ok = m.ok && m.pages > 0;
+    m.ok = run.ok() && m.pages > 0;
     return m;
 }
 

@@ -131,6 +131,11 @@ int main(int argc, char** argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == "--help" || std::string(argv[i]) == "-h") {
+            std::cout << ReportOptions::usage();
+            return 0;
+        }
     ReportOptions options;
     try {
         options = ReportOptions::parse(std::vector<std::string>(argv + 1, argv + argc));

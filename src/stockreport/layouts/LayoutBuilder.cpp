@@ -87,7 +87,7 @@ Family stockBlock(const StockLayout& l)
     };
     const Block blocks[] = {{"CAIXAS_NAO_END", "PESO_NAO_END", {85.2, 93.7, 102.9}, {7.7, 8.2, 15.9}},
                             {"CAIXAS_END", "PESO_END", {120.1, 128.1, 137.8}, {7.4, 9.0, 16.4}},
-                            {"CAIXAS", "PESO", {155.3, 164.0, 173.3}, {8.2, 9.0, 15.9}}};
+                            {"CAIXAS", "PESO", {155.3, 164.0, 173.3}, {8.2, 9.0, 15.2}}};
     for (int b = 0; b < 3; ++b) {
         const Block& k = blocks[b];
         f.columns.push_back({QStringLiteral("Cx"), QString::fromUtf8(k.boxes), kCount, k.x[0], k.w[0], kRight,
@@ -97,7 +97,7 @@ Family stockBlock(const StockLayout& l)
                              Total::Sum});
     }
     f.columns.push_back({QStringLiteral("Média"), QStringLiteral("MEDIA"), QString::fromUtf8(l.averageFormat), 189.3,
-                         8.0, kRight});
+                         8.0, kRight});   // its head needs the room of its 8 pt
     f.spans = {{QStringLiteral("Não Endereçadas"), 85.2, 34.9},
                {QStringLiteral("Endereçadas"), 120.1, 35.1},
                {QStringLiteral("TOTAL"), 155.3, 34.7}};

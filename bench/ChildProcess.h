@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Runs a program to its end and measures it from outside: wall time, peak
+// memory (of that process), exit code and what it printed on standard output.
+struct ChildRun {
+    double seconds = 0;
+    double peakMiB = 0;
+    int exitCode = -1;
+    std::string out;
+    bool ok() const { return exitCode == 0; }
+};
+
+ChildRun runChild(const std::vector<std::string>& argv);
