@@ -50,6 +50,21 @@ public:
 
     // Shows a report in a new preview window and waits until it is closed.
     void Preview(QObject* sender, report::ReportDefinition& report);
+
+    // Export: the dialog that asks for the format and the file, and what it runs.
+    void exportar_relatorio(db::Query* Q_Registro, report::ReportDefinition* ppRelatorio, int NumeroTotalColunas);
+    // The report as a PDF file (asks before overwriting one).
+    void exportar_pdf(report::ReportDefinition& ppRelatorio, const QString& caminho);
+    // The query's rows as a workbook, one typed cell per field; offers to open it.
+    void exportar_excel2(db::Query& Q_Registro, const QString& caminho);
+    // The same with the rules of the spreadsheet program's own export: widths
+    // from the texts, texts that read as numbers or dates become them.
+    void exportar_excel(db::Query& Q_Registro, const QString& caminho, int NumeroTotalColunas);
+    // Opens a spreadsheet for the user: the desktop's program, else LibreOffice, else a warning.
+    void AbrePlanilha(const QString& Arquivo);
+    // The two attempts of AbrePlanilha (true when the program started); tests replace them.
+    static std::function<bool(const QString&)> AbreExcel;
+    static std::function<bool(const QString&)> AbreOpenOffice;
     virtual void B_SairClick();
     // Printer setup, for descendants that offer such a button.
     virtual void B_ConfiguraClick();

@@ -61,6 +61,13 @@ QToolButton* ToolbarFrame::button(QToolBar* toolbar, const QString& name, const 
     return b;
 }
 
+void ToolbarFrame::setButtonVisible(QToolBar* toolbar, QToolButton* button, bool visible)
+{
+    for (QAction* a : toolbar->actions())
+        if (toolbar->widgetForAction(a) == button)
+            a->setVisible(visible);
+}
+
 QAction* ToolbarFrame::divider(QToolBar* toolbar, const QString& name)
 {
     QAction* d = toolbar->addSeparator();

@@ -18,6 +18,8 @@ public:
     // A flat toolbar button 65 × 26, caption under the glyph, bold navy text, hint shown.
     static QToolButton* button(QToolBar* toolbar, const QString& name, const QString& caption, const QString& hint,
                                bool visible = true);
+    // Shows or hides a button of the toolbar (a hidden one keeps no room).
+    static void setButtonVisible(QToolBar* toolbar, QToolButton* button, bool visible);
     // A named divider between the toolbar's buttons.
     static QAction* divider(QToolBar* toolbar, const QString& name);
 };

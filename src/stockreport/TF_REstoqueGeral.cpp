@@ -24,6 +24,7 @@
 #include "platform/ui/RadioGroup.h"
 #include "platform/variant/Conversions.h"
 #include "platform/variant/FormatSettings.h"
+#include "screens/ToolbarFrame.h"
 #include "stockreport/CodeField.h"
 #include "stockreport/FilterLookups.h"
 #include "stockreport/ReportRun.h"
@@ -127,6 +128,17 @@ TF_REstoqueGeral::TF_REstoqueGeral(QWidget* parent) : TF_Print_Form5(parent)
             w->setFocus();
     };
     EventoVisualizaFilho = EventoImprimeFilho = [this](QObject* sender) { Imprime_Visualiza(sender); };
+    // Exportar: the chosen grouping's rows as a workbook, or its report as a PDF file.
+    ToolbarFrame::setButtonVisible(ToolBar1, B_Exportar, true);
+    connect(B_Exportar, &QToolButton::clicked, this, [this] { ui::guarded([this] { Exportar(); }); });
+}
+
+void TF_REstoqueGeral::Exportar()
+{
+    m_filters = filterState();
+    StockReport* report = m_run->prepare();
+    if (report)
+        exportar_relatorio(&report->summary(), &report->definition(), 0);
 }
 
 void TF_REstoqueGeral::Imprime_Visualiza(QObject* sender)

@@ -80,6 +80,9 @@ public:
     // Visualiza and Imprime: the report run on the panel's values, then the
     // grouping's report in the preview (Visualiza) or on the printer.
     void Imprime_Visualiza(QObject* sender);
+    // Exportar: the same run's checks and lists, then the export dialog with
+    // the grouping's summary rows and its report.
+    void Exportar();
 
     // Handlers.
     void FormShow();

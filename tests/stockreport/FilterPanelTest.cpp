@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -29,6 +30,7 @@
 #include "platform/ui/RadioGroup.h"
 #include "stockreport/CodeField.h"
 #include "screens/TF_Preview.h"
+#include "screens/TF_RelatorioExportar.h"
 #include "stockreport/TF_REstoqueGeral.h"
 #include "support/ModalDriver.h"
 #include "support/RecordingMessageService.h"
@@ -476,4 +478,40 @@ TEST_P(FilterPanelTest, VisualizaPreviewsAndImprimePrintsTheGroupingsReport)
     const std::string text = pdfText(printed);
     EXPECT_NE(text.find("Lote Separação (Sintético)"), std::string::npos) << text;
     EXPECT_NE(text.find("10,000"), std::string::npos) << text;   // item 1, the only one from a separation lot
+}
+
+TEST_P(FilterPanelTest, ExportarWritesTheGroupingsRowsAsAWorkbook)
+{
+    TF_REstoqueGeral real;
+    real.show();
+    ASSERT_TRUE(real.B_Exportar->isVisibleTo(&real));
+    QTemporaryDir dir;
+    const QString path = dir.filePath("estoque.xlsx");
+    test::ModalDriver driver([&](QWidget* w) {
+        auto* dialog = qobject_cast<TF_RelatorioExportar*>(w);
+        if (!dialog) {
+            w->close();
+            return;
+        }
+        dialog->caminho->setText(path);
+        dialog->B_Localiza->click();
+        dialog->close();
+    });
+    real.B_Exportar->click();
+    EXPECT_EQ(driver.appearances, 1);
+    ASSERT_TRUE(QFile::exists(path));
+    std::string sheet;
+    if (FILE* p = popen(("unzip -p '" + path.toStdString() + "' xl/worksheets/sheet1.xml").c_str(), "r")) {
+        char buf[4096];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
+            sheet.append(buf, n);
+        pclose(p);
+    }
+    // The heads and the line report's rows for company 1 and warehouse 10: three products.
+    size_t rows = 0;
+    for (size_t at = 0; (at = sheet.find("<row ", at)) != std::string::npos; ++at)
+        ++rows;
+    EXPECT_EQ(rows, 1u + 3u) << sheet;
+    EXPECT_NE(sheet.find("CAIXAS"), std::string::npos);
 }

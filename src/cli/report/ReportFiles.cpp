@@ -1,9 +1,6 @@
 #include "ReportFiles.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QSaveFile>
-#include <QTemporaryFile>
 #include <stdexcept>
 #include <xlsxwriter.h>
 
@@ -12,6 +9,7 @@
 #include "platform/report/ReportRows.h"
 #include "platform/variant/DisplayFormat.h"
 #include "platform/variant/FormatSettings.h"
+#include "screens/XlsxWorkbook.h"
 #include "stockreport/StockReport.h"
 
 namespace est03 {
@@ -54,75 +52,10 @@ QString csvField(const Variant& v)
     return text;
 }
 
-// The report's number formats as the spreadsheet writes them.
-std::string excelFormat(const QString& format)
-{
-    QString f = format.section(QLatin1Char(';'), 0, 0);
-    return f.replace(QStringLiteral("#,0"), QStringLiteral("#,##0")).toStdString();
-}
-
 lxw_datetime excelDate(const Variant& v)
 {
     const DateTime::Parts p = v.toDateTime().parts();
     return {p.year, p.month, p.day, p.hour, p.minute, static_cast<double>(p.second)};
-}
-
-// A workbook written beside its target and renamed over it when complete.
-class Workbook {
-public:
-    explicit Workbook(const QString& path) : m_path(path)
-    {
-        QTemporaryFile name(QFileInfo(path).absoluteDir().filePath(QStringLiteral(".est03-XXXXXX.xlsx")));
-        if (!name.open())
-            cannotWrite(path, name.errorString());
-        m_partial = name.fileName();
-        name.close();   // libxlsxwriter writes the file itself
-        name.setAutoRemove(false);
-        lxw_workbook_options options{};
-        options.constant_memory = LXW_TRUE;   // rows go to disk as they are written
-        m_book = workbook_new_opt(m_partial.toLocal8Bit().constData(), &options);
-        if (!m_book)
-            cannotWrite(path, QStringLiteral("the spreadsheet writer could not start"));
-    }
-    ~Workbook()
-    {
-        if (m_book)
-            workbook_close(m_book);
-        if (!m_done)
-            QFile::remove(m_partial);
-    }
-    lxw_workbook* operator*() { return m_book; }
-    lxw_format* format(const std::string& number, bool bold)
-    {
-        lxw_format* f = workbook_add_format(m_book);
-        if (!number.empty())
-            format_set_num_format(f, number.c_str());
-        if (bold)
-            format_set_bold(f);
-        return f;
-    }
-    void commit()
-    {
-        const lxw_error e = workbook_close(m_book);
-        m_book = nullptr;
-        if (e != LXW_NO_ERROR)
-            cannotWrite(m_path, QString::fromUtf8(lxw_strerror(e)));
-        QFile::remove(m_path);
-        if (!QFile::rename(m_partial, m_path))
-            cannotWrite(m_path, QStringLiteral("cannot rename the finished file"));
-        m_done = true;
-    }
-
-private:
-    QString m_path, m_partial;
-    lxw_workbook* m_book = nullptr;
-    bool m_done = false;
-};
-
-void check(lxw_error e, const QString& path)
-{
-    if (e != LXW_NO_ERROR)
-        cannotWrite(path, QString::fromUtf8(lxw_strerror(e)));
 }
 
 } // namespace
@@ -194,10 +127,11 @@ void ReportFiles::csv(db::Query& summary, const QString& path)
 
 void ReportFiles::xlsx(StockReport& report, const QString& path, bool labels)
 {
-    Workbook book(path);
-    lxw_worksheet* sheet = workbook_add_worksheet(*book, "Estoque");
+    XlsxWorkbook book(path);
+    auto check = [&book](lxw_error e) { book.check(e); };
+    lxw_worksheet* sheet = book.addSheet(QStringLiteral("Estoque"));
     lxw_format* bold = book.format({}, true);
-    lxw_format* title = workbook_add_format(*book);
+    lxw_format* title = workbook_add_format(book.book());
     format_set_bold(title);
     format_set_font_size(title, 14);
     lxw_format* date = book.format("dd/mm/yyyy", false);
@@ -210,7 +144,7 @@ void ReportFiles::xlsx(StockReport& report, const QString& path, bool labels)
         header.beforePrint(header, report::PrintContext{});
     lxw_row_t row = 0;
     if (const report::Component* t = header.find(QStringLiteral("lblTitulo")))
-        check(worksheet_write_string(sheet, row++, 0, t->text.toUtf8().constData(), title), path);
+        check(worksheet_write_string(sheet, row++, 0, t->text.toUtf8().constData(), title));
     for (const report::Component& c : header.components) {
         if (!c.name.startsWith(QStringLiteral("cap")) || !c.visible || c.text.isEmpty())
             continue;
@@ -230,8 +164,8 @@ void ReportFiles::xlsx(StockReport& report, const QString& path, bool labels)
     const auto& columns = rows.columns();
     std::vector<lxw_format*> formats, totalFormats;
     for (const report::ReportRows::Column& c : columns) {
-        formats.push_back(c.format.isEmpty() ? nullptr : book.format(excelFormat(c.format), false));
-        totalFormats.push_back(book.format(c.format.isEmpty() ? std::string() : excelFormat(c.format), true));
+        formats.push_back(c.format.isEmpty() ? nullptr : book.format(XlsxWorkbook::excelNumberFormat(c.format), false));
+        totalFormats.push_back(book.format(c.format.isEmpty() ? std::string() : XlsxWorkbook::excelNumberFormat(c.format), true));
     }
     const lxw_row_t heads = row;
     for (size_t i = 0; i < columns.size(); ++i)
@@ -260,12 +194,12 @@ void ReportFiles::xlsx(StockReport& report, const QString& path, bool labels)
                 continue;
             lxw_format* f = total ? totalFormats[i] : formats[i];
             if (v.isNumeric()) {
-                check(worksheet_write_number(sheet, row, col, v.toDouble(), f), path);
+                check(worksheet_write_number(sheet, row, col, v.toDouble(), f));
             } else if (isDate(v)) {
                 lxw_datetime d = excelDate(v);
-                check(worksheet_write_datetime(sheet, row, col, &d, date), path);
+                check(worksheet_write_datetime(sheet, row, col, &d, date));
             } else {
-                check(worksheet_write_string(sheet, row, col, v.toString().c_str(), f), path);
+                check(worksheet_write_string(sheet, row, col, v.toString().c_str(), f));
             }
         }
         ++row;
@@ -275,7 +209,7 @@ void ReportFiles::xlsx(StockReport& report, const QString& path, bool labels)
     // Every box behind every summary row, with the row's keys.
     db::Query* list = labels ? report.labels() : nullptr;
     if (list) {
-        lxw_worksheet* boxes = workbook_add_worksheet(*book, "Etiquetas");
+        lxw_worksheet* boxes = book.addSheet(QStringLiteral("Etiquetas"));
         db::Query& summary = report.summary();
         std::vector<QString> keys;
         for (const report::ReportRows::Column& c : columns)

@@ -1,0 +1,92 @@
+#include "screens/TF_RelatorioExportar.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+
+#include "platform/ui/Guarded.h"
+#include "platform/ui/MessageService.h"
+#include "screens/TF_Print_Form5.h"
+
+namespace est03 {
+
+TF_RelatorioExportar::TF_RelatorioExportar(QWidget* parent) : TF_Consult_Form5(parent)
+{
+    setObjectName(QStringLiteral("F_RelatorioExportar"));
+    setWindowTitle(QStringLiteral("Exportar"));
+    resize(489, 168);
+    B_Localiza->setText(QStringLiteral("&Salvar"));
+    B_Localiza->setToolTip(QStringLiteral("Salvar"));
+    b_detalhe->hide();
+    b_imprime->hide();
+
+    auto* grid = new QGridLayout(body());
+    Label1 = new QLabel(QStringLiteral("Formato"), body());
+    cxComboFormaExportar = new QComboBox(body());
+    cxComboFormaExportar->setObjectName(QStringLiteral("cxComboFormaExportar"));
+    cxComboFormaExportar->addItems({QStringLiteral("Excel"), QStringLiteral("PDF")});
+    Label11 = new QLabel(QStringLiteral("Caminho"), body());
+    caminho = new QLineEdit(body());
+    caminho->setObjectName(QStringLiteral("caminho"));
+    caminho->setFixedWidth(331);
+    b_arquivo = new QToolButton(body());
+    b_arquivo->setObjectName(QStringLiteral("b_arquivo"));
+    b_arquivo->setText(QStringLiteral("..."));
+    b_arquivo->setAutoRaise(true);
+    grid->addWidget(Label1, 0, 0);
+    grid->addWidget(cxComboFormaExportar, 0, 1, Qt::AlignLeft);
+    grid->addWidget(Label11, 1, 0);
+    auto* path = new QHBoxLayout;
+    path->addWidget(caminho);
+    path->addWidget(b_arquivo);
+    path->addStretch();
+    grid->addLayout(path, 1, 1);
+    SaveDialog1 = new QFileDialog(this);
+    SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
+    SaveDialog1->setDefaultSuffix(QStringLiteral("xlsx"));
+    // FormCreate: the exports run on a hidden report screen of their own.
+    F_Print_Form5 = new TF_Print_Form5(this);
+    F_Print_Form5->hide();
+    connect(b_arquivo, &QToolButton::clicked, this, [this] { ui::guarded([this] { b_arquivoClick(); }); });
+}
+
+TF_RelatorioExportar::~TF_RelatorioExportar() = default;   // FormDestroy: the hidden screen goes with it
+
+void TF_RelatorioExportar::showEvent(QShowEvent* event)
+{
+    TF_Consult_Form5::showEvent(event);
+    FormShow();
+}
+
+void TF_RelatorioExportar::FormShow()
+{
+    cxComboFormaExportar->setCurrentIndex(0);
+}
+
+void TF_RelatorioExportar::b_arquivoClick()
+{
+    if (SaveDialog1->exec() == QDialog::Accepted && !SaveDialog1->selectedFiles().isEmpty())
+        caminho->setText(SaveDialog1->selectedFiles().front());
+}
+
+void TF_RelatorioExportar::B_LocalizaClick()
+{
+    TF_Consult_Form5::B_LocalizaClick();
+    if (caminho->text().isEmpty()) {
+        ui::MessageService::information(
+            QString(), QStringLiteral("Não foi informado o caminho para salvar o arquivo. Por favor, verifique!"));
+        caminho->setFocus();
+        return;
+    }
+    if (cxComboFormaExportar->currentIndex() == 1) {
+        if (ppRelatorio)
+            F_Print_Form5->exportar_pdf(*ppRelatorio, caminho->text() + QStringLiteral(".pdf"));
+    } else if (Q_Registro) {
+        F_Print_Form5->exportar_excel2(*Q_Registro, caminho->text());
+    }
+}
+
+} // namespace est03

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "screens/TF_Consult_Form5.h"
+
+class QComboBox;
+class QFileDialog;
+class QLabel;
+class QLineEdit;
+
+namespace est03 {
+
+namespace report {
+struct ReportDefinition;
+}
+class TF_Print_Form5;
+
+// "Exportar": the format (Excel or PDF) and the file to write; Salvar writes
+// the caller's query as a workbook or its report as a PDF file.
+class TF_RelatorioExportar : public TF_Consult_Form5 {
+    Q_OBJECT
+public:
+    explicit TF_RelatorioExportar(QWidget* parent = nullptr);
+    ~TF_RelatorioExportar() override;
+
+    QLabel* Label1;
+    QComboBox* cxComboFormaExportar;
+    QLabel* Label11;
+    QLineEdit* caminho;
+    QToolButton* b_arquivo;
+    QFileDialog* SaveDialog1;
+
+    db::Query* Q_Registro = nullptr;
+    report::ReportDefinition* ppRelatorio = nullptr;
+    int NumeroTotalColunas = 0;
+    // The hidden report screen the exports run on.
+    TF_Print_Form5* F_Print_Form5 = nullptr;
+
+    void FormShow();
+    void b_arquivoClick();
+    void B_LocalizaClick() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+};
+
+} // namespace est03

@@ -1,0 +1,87 @@
+#include "screens/XlsxWorkbook.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <stdexcept>
+#include <xlsxwriter.h>
+
+namespace est03 {
+
+namespace {
+
+[[noreturn]] void cannotWrite(const QString& path, const QString& why)
+{
+    throw std::runtime_error("Cannot write " + path.toStdString() + ": " + why.toStdString());
+}
+
+} // namespace
+
+XlsxWorkbook::XlsxWorkbook(const QString& path) : m_path(path)
+{
+    QTemporaryFile name(QFileInfo(path).absoluteDir().filePath(QStringLiteral(".est03-XXXXXX.xlsx")));
+    if (!name.open())
+        cannotWrite(path, name.errorString());
+    name.setAutoRemove(false);
+    m_partial = name.fileName();
+    name.close();   // the writer opens the file itself
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    m_book = workbook_new_opt(m_partial.toLocal8Bit().constData(), &options);
+    if (!m_book) {
+        QFile::remove(m_partial);
+        cannotWrite(path, QStringLiteral("the spreadsheet writer could not start"));
+    }
+}
+
+XlsxWorkbook::~XlsxWorkbook()
+{
+    if (m_book)
+        workbook_close(m_book);
+    if (!m_done)
+        QFile::remove(m_partial);
+}
+
+lxw_worksheet* XlsxWorkbook::addSheet(const QString& name)
+{
+    lxw_worksheet* sheet = workbook_add_worksheet(m_book, name.toUtf8().constData());
+    if (!sheet)
+        cannotWrite(m_path, QStringLiteral("cannot add the sheet ") + name);
+    return sheet;
+}
+
+lxw_format* XlsxWorkbook::format(const std::string& number, bool bold)
+{
+    lxw_format* f = workbook_add_format(m_book);
+    if (!number.empty())
+        format_set_num_format(f, number.c_str());
+    if (bold)
+        format_set_bold(f);
+    return f;
+}
+
+std::string XlsxWorkbook::excelNumberFormat(const QString& format)
+{
+    QString f = format.section(QLatin1Char(';'), 0, 0);
+    return f.replace(QStringLiteral("#,0"), QStringLiteral("#,##0")).toStdString();
+}
+
+void XlsxWorkbook::check(int error) const
+{
+    if (error != LXW_NO_ERROR)
+        cannotWrite(m_path, QString::fromUtf8(lxw_strerror(static_cast<lxw_error>(error))));
+}
+
+void XlsxWorkbook::commit()
+{
+    const lxw_error e = workbook_close(m_book);
+    m_book = nullptr;
+    check(e);
+    QFile::remove(m_path);
+    if (!QFile::rename(m_partial, m_path))
+        cannotWrite(m_path, QStringLiteral("cannot put the finished file under its name"));
+    m_done = true;
+}
+
+} // namespace est03

@@ -1,0 +1,241 @@
+// The export dialog and the export operations, offscreen: messages, the
+// overwrite question both ways, the cells of each field type read back from
+// the written workbook, files that appear whole or not at all, and the way a
+// spreadsheet is opened for the user.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include "platform/report/Components.h"
+#include "platform/report/ReportDefinition.h"
+#include "screens/TF_Print_Form5.h"
+#include "screens/TF_RelatorioExportar.h"
+#include "support/HostDbFixture.h"
+#include "support/RecordingMessageService.h"
+#include "support/TablePipeline.h"
+
+namespace est03 {
+namespace {
+
+using Button = ui::MessageService::Button;
+
+std::string run(const std::string& command)
+{
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buf[4096];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
+            out.append(buf, n);
+        pclose(p);
+    }
+    return out;
+}
+
+QString contents(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+class ExportTest : public test::HostDbFixture {
+protected:
+    void SetUp() override
+    {
+        HostDbFixture::SetUp();
+        messages = test::RecordingMessageService::install();
+        rows = std::make_unique<db::Query>(&database);
+        rows->setSqlText("SELECT 1.5 REAL_, 7 INTEIRO, TO_DATE('15/12/2026', 'DD/MM/YYYY') DATA, 'abc' TEXTO, "
+                         "'12' TEXTO_NUMERO FROM DUAL");
+        rows->open();
+        data = std::make_unique<test::TablePipeline>(
+            std::vector<test::TablePipeline::Row>{{{"CAIXA", Variant::integer(101)}}});
+        report.pipeline = data.get();
+        report.detail.height = 5;
+        report.detail.components = {report::make::dataText("caixa", {0, 0, 30, 5}, "CAIXA")};
+        report.title = QStringLiteral("Caixas");
+        opened.clear();
+        TF_Print_Form5::AbreExcel = [this](const QString& f) {
+            opened << "desktop:" + f;
+            return desktopStarts;
+        };
+        TF_Print_Form5::AbreOpenOffice = [this](const QString& f) {
+            opened << "soffice:" + f;
+            return officeStarts;
+        };
+    }
+
+    void TearDown() override
+    {
+        ui::MessageService::setInstance(nullptr);
+        rows.reset();
+        HostDbFixture::TearDown();
+    }
+
+    QStringList texts() const
+    {
+        QStringList out;
+        for (const auto& b : messages->boxes)
+            out << b.text;
+        return out;
+    }
+
+    std::shared_ptr<test::RecordingMessageService> messages;
+    std::unique_ptr<db::Query> rows;
+    std::unique_ptr<test::TablePipeline> data;
+    report::ReportDefinition report;
+    QTemporaryDir dir;
+    QStringList opened;
+    bool desktopStarts = false, officeStarts = false;
+    TF_Print_Form5 screen;
+};
+
+} // namespace
+
+TEST_F(ExportTest, TheDialogAsksForAPathAndAlwaysAppendsPdf)
+{
+    TF_RelatorioExportar dialog;
+    dialog.Q_Registro = rows.get();
+    dialog.ppRelatorio = &report;
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    EXPECT_EQ(dialog.windowTitle(), "Exportar");
+    EXPECT_EQ(dialog.cxComboFormaExportar->currentText(), "Excel");   // FormShow
+    EXPECT_EQ(dialog.B_Localiza->text(), "&Salvar");
+    dialog.B_Localiza->click();
+    EXPECT_EQ(texts(), QStringList{"Não foi informado o caminho para salvar o arquivo. Por favor, verifique!"});
+    EXPECT_EQ(QApplication::focusWidget(), dialog.caminho);
+
+    const QString path = dir.filePath("estoque.pdf");
+    dialog.caminho->setText(path);
+    dialog.cxComboFormaExportar->setCurrentIndex(1);
+    dialog.B_Localiza->click();
+    EXPECT_TRUE(QFile::exists(path + ".pdf"));   // "x.pdf" gives "x.pdf.pdf"
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(texts().last(), "Relatório exportado com sucesso");
+    EXPECT_NE(run("pdftotext '" + path.toStdString() + ".pdf' -").find("101"), std::string::npos);
+}
+
+TEST_F(ExportTest, AnExistingFileIsOverwrittenOnlyOnYes)
+{
+    const QString path = dir.filePath("estoque.pdf");
+    for (Button answer : {Button::No, Button::Yes}) {
+        {
+            QFile old(path);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("antigo");
+        }
+        messages->boxes.clear();
+        messages->answer = answer;
+        screen.exportar_pdf(report, path);
+        ASSERT_FALSE(messages->boxes.empty());
+        EXPECT_EQ(messages->boxes.front().text,
+                  "O Arquivo informado já existe. \nDeseja sobrescrever o arquivo existente?");
+        if (answer == Button::No) {
+            EXPECT_EQ(contents(path), "antigo");
+            EXPECT_EQ(messages->boxes.size(), 1u);
+        } else {
+            EXPECT_TRUE(contents(path).startsWith("%PDF"));
+            EXPECT_EQ(texts().last(), "Relatório exportado com sucesso");
+        }
+        messages->answer = Button::Yes;
+        screen.exportar_excel(*rows, dir.filePath("planilha.xlsx"), 0);   // the other export asks the same
+        QFile::remove(dir.filePath("planilha.xlsx"));
+    }
+}
+
+TEST_F(ExportTest, TheWorkbookHoldsACellTypePerFieldType)
+{
+    const QString path = dir.filePath("relatorio.xlsx");
+    messages->answer = Button::No;
+    screen.exportar_excel2(*rows, path);
+    ASSERT_TRUE(QFile::exists(path));
+    EXPECT_EQ(messages->boxes.back().title, ".:: Processo Concluído ::.");
+    EXPECT_EQ(messages->boxes.back().text, "Exportação concluída! \nDeseja visualizar a planilha?");
+    EXPECT_TRUE(opened.isEmpty());
+    const std::string sheet = run("unzip -p '" + path.toStdString() + "' xl/worksheets/sheet1.xml");
+    const std::string book = run("unzip -p '" + path.toStdString() + "' xl/workbook.xml");
+    EXPECT_NE(book.find("name=\"Relatório\""), std::string::npos) << book;
+    // Row 1 the display names; row 2 the record: numbers, a date (a styled number), texts.
+    EXPECT_NE(sheet.find("<c r=\"A1\" t=\"inlineStr\"><is><t>REAL_</t>"), std::string::npos) << sheet;
+    EXPECT_NE(sheet.find("<c r=\"A2\"><v>1.5</v>"), std::string::npos) << sheet;
+    EXPECT_NE(sheet.find("<c r=\"B2\"><v>7</v>"), std::string::npos) << sheet;
+    EXPECT_NE(sheet.find("<c r=\"C2\" s=\""), std::string::npos) << sheet;
+    EXPECT_NE(sheet.find("<v>46371</v>"), std::string::npos) << sheet;   // 15/12/2026 as Excel's day number
+    EXPECT_NE(sheet.find("<c r=\"D2\" t=\"inlineStr\"><is><t>abc</t>"), std::string::npos) << sheet;
+    EXPECT_NE(sheet.find("<c r=\"E2\" t=\"inlineStr\"><is><t>12</t>"), std::string::npos) << sheet;   // text stays text
+
+    // On Yes the spreadsheet is opened for the user.
+    messages->answer = Button::Yes;
+    desktopStarts = true;
+    screen.exportar_excel2(*rows, path);
+    EXPECT_EQ(opened, QStringList{"desktop:" + path});
+
+    // Read by LibreOffice Calc, the cells are the same.
+    if (QStandardPaths::findExecutable("soffice").isEmpty())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    const std::string converted = run("cd '" + dir.path().toStdString()
+                                      + "' && HOME='" + dir.path().toStdString()
+                                      + "' soffice --headless --convert-to csv relatorio.xlsx >/dev/null 2>&1 && cat relatorio.csv");
+    EXPECT_NE(converted.find("REAL_,INTEIRO,DATA,TEXTO,TEXTO_NUMERO"), std::string::npos) << converted;
+    EXPECT_NE(converted.find("1.5,7,"), std::string::npos) << converted;
+    EXPECT_NE(converted.find(",abc,12"), std::string::npos) << converted;
+}
+
+TEST_F(ExportTest, TheSpreadsheetProgramsOwnRulesReadTextsAsNumbers)
+{
+    const QString path = dir.filePath("excel.xlsx");
+    screen.exportar_excel(*rows, path, 0);
+    EXPECT_EQ(texts().last(), "Relatório exportado com sucesso");
+    const std::string sheet = run("unzip -p '" + path.toStdString() + "' xl/worksheets/sheet1.xml");
+    EXPECT_NE(sheet.find("<c r=\"E2\"><v>12</v>"), std::string::npos) << sheet;   // "12" became the number 12
+    EXPECT_NE(sheet.find("<c r=\"D2\" t=\"inlineStr\"><is><t>abc</t>"), std::string::npos) << sheet;
+    // Widths from the names (+3) and the texts (+5).
+    EXPECT_NE(sheet.find("<col min=\"5\" max=\"5\" width=\"15."), std::string::npos) << sheet;   // TEXTO_NUMERO: 12 + 3
+}
+
+TEST_F(ExportTest, AFailedWorkbookLeavesNoFileAndSaysSoOnce)
+{
+    const QString path = QStringLiteral("/proc/est03-no-such-dir/relatorio.xlsx");
+    screen.exportar_excel2(*rows, path);
+    EXPECT_EQ(texts(), QStringList{"Erro ao Gerar Arquivo! Por favor verifique se esta instalado o programa: Office "
+                                   "ou OpenOffice."});
+    EXPECT_FALSE(QFile::exists(path));
+    // A write failing midway leaves nothing beside the target either.
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+TEST_F(ExportTest, OpeningASpreadsheetFallsThroughToTheWarning)
+{
+    struct Case {
+        bool desktop, office;
+        QStringList tried;
+        bool warned;
+    };
+    const QString f = QStringLiteral("/tmp/x.xlsx");
+    for (const Case& c : {Case{true, false, {"desktop:" + f}, false},
+                          Case{false, true, {"desktop:" + f, "soffice:" + f}, false},
+                          Case{false, false, {"desktop:" + f, "soffice:" + f}, true}}) {
+        opened.clear();
+        messages->boxes.clear();
+        desktopStarts = c.desktop;
+        officeStarts = c.office;
+        screen.AbrePlanilha(f);
+        EXPECT_EQ(opened, c.tried);
+        ASSERT_EQ(messages->boxes.size(), c.warned ? 1u : 0u);
+        if (c.warned) {
+            EXPECT_EQ(messages->boxes.front().title, ".:: Advertência ::.");
+            EXPECT_EQ(messages->boxes.front().text, "Não foi possível iniciar o Microsoft Excel ou o OpenOffice.\n"
+                                                    "Verifique se algum destes softwares estão instalado!");
+        }
+    }
+}
+
+} // namespace est03
