@@ -12,6 +12,7 @@
 #include "platform/ui/RadioGroup.h"
 #include "stockreport/StockPlant.h"
 #include "stockreport/TF_REstoqueGeral.h"
+#include "support/CommandOutput.h"
 #include "support/HostDbFixture.h"
 
 namespace est03 {
@@ -43,18 +44,7 @@ protected:
         return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
     }
 
-    static std::string run(const std::string& command)
-    {
-        std::string out;
-        if (FILE* p = popen(command.c_str(), "r")) {
-            char buf[4096];
-            size_t n;
-            while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
-                out.append(buf, n);
-            pclose(p);
-        }
-        return out;
-    }
+    static std::string run(const std::string& command) { return test::commandOutput(command); }
 
     QTemporaryDir dir;
 };

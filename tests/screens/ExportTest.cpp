@@ -17,6 +17,7 @@
 #include "platform/report/ReportDefinition.h"
 #include "screens/TF_Print_Form5.h"
 #include "screens/TF_RelatorioExportar.h"
+#include "support/CommandOutput.h"
 #include "support/HostDbFixture.h"
 #include "support/RecordingMessageService.h"
 #include "support/TablePipeline.h"
@@ -26,17 +27,11 @@ namespace {
 
 using Button = ui::MessageService::Button;
 
+using test::commandOutput;
+
 std::string run(const std::string& command)
 {
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buf[4096];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
-            out.append(buf, n);
-        pclose(p);
-    }
-    return out;
+    return commandOutput(command);
 }
 
 QString contents(const QString& path)

@@ -175,21 +175,28 @@ TEST_F(PreviewFixture, EscapeCloses)
     EXPECT_FALSE(preview.isVisible());
 }
 
+namespace {
+
+// Box rows whose reading presses Sair at a given row, as a user would while they are laid out.
+struct PressingPipeline : test::TablePipeline {
+    PressingPipeline(int rows, int pressAt) : TablePipeline(boxRows(rows)), pressAt(pressAt) {}
+    QToolButton* sair = nullptr;
+    int pressAt;
+    int read = 0;
+    void next() override
+    {
+        TablePipeline::next();
+        if (++read == pressAt)
+            sair->click();
+    }
+};
+
+} // namespace
+
 TEST(PreviewCancel, SairDuringGenerationCancelsAndCloses)
 {
     FormatSettings::setLibrary(FormatSettings::forLocale("pt_BR"));
-    // The user presses Sair while the rows are being laid out.
-    struct PressingPipeline : test::TablePipeline {
-        using TablePipeline::TablePipeline;
-        QToolButton* sair = nullptr;
-        int read = 0;
-        void next() override
-        {
-            TablePipeline::next();
-            if (++read == 500)
-                sair->click();
-        }
-    } data(boxRows(20000));
+    PressingPipeline data(20000, 500);
     ReportDefinition report;
     listBoxes(report, data);
     TF_Preview preview;
@@ -318,17 +325,7 @@ TEST(PreviewCancel, SairOnTheLastPageStillCloses)
 {
     FormatSettings::setLibrary(FormatSettings::forLocale("pt_BR"));
     // A one-page report: no page begins after the press.
-    struct PressingPipeline : test::TablePipeline {
-        using TablePipeline::TablePipeline;
-        QToolButton* sair = nullptr;
-        int read = 0;
-        void next() override
-        {
-            TablePipeline::next();
-            if (++read == 5)
-                sair->click();
-        }
-    } data(boxRows(20));
+    PressingPipeline data(20, 5);
     ReportDefinition report;
     listBoxes(report, data);
     TF_Preview preview;

@@ -32,6 +32,7 @@
 #include "screens/TF_Preview.h"
 #include "screens/TF_RelatorioExportar.h"
 #include "stockreport/TF_REstoqueGeral.h"
+#include "support/CommandOutput.h"
 #include "support/ModalDriver.h"
 #include "support/RecordingMessageService.h"
 
@@ -419,15 +420,7 @@ namespace {
 
 std::string pdfText(const QString& path)
 {
-    std::string out;
-    if (FILE* p = popen(("pdftotext -layout '" + path.toStdString() + "' -").c_str(), "r")) {
-        char buf[4096];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
-            out.append(buf, n);
-        pclose(p);
-    }
-    return out;
+    return test::commandOutput("pdftotext -layout '" + path.toStdString() + "' -");
 }
 
 } // namespace
@@ -500,14 +493,7 @@ TEST_P(FilterPanelTest, ExportarWritesTheGroupingsRowsAsAWorkbook)
     real.B_Exportar->click();
     EXPECT_EQ(driver.appearances, 1);
     ASSERT_TRUE(QFile::exists(path));
-    std::string sheet;
-    if (FILE* p = popen(("unzip -p '" + path.toStdString() + "' xl/worksheets/sheet1.xml").c_str(), "r")) {
-        char buf[4096];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
-            sheet.append(buf, n);
-        pclose(p);
-    }
+    const std::string sheet = test::commandOutput("unzip -p '" + path.toStdString() + "' xl/worksheets/sheet1.xml");
     // The heads and the line report's rows for company 1 and warehouse 10: three products.
     size_t rows = 0;
     for (size_t at = 0; (at = sheet.find("<row ", at)) != std::string::npos; ++at)

@@ -8,6 +8,7 @@
 #include "platform/report/Paginator.h"
 #include "platform/report/PdfExporter.h"
 #include "platform/report/PdfStreamWriter.h"
+#include "support/CommandOutput.h"
 #include "support/TablePipeline.h"
 
 using namespace est03;
@@ -15,19 +16,7 @@ using namespace est03::report;
 
 namespace {
 
-std::string command(const std::string& cmd)
-{
-    std::string out;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p)
-        return out;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
-        out.append(buf, n);
-    pclose(p);
-    return out;
-}
+using test::commandOutput;
 
 } // namespace
 
@@ -70,18 +59,18 @@ TEST(PdfExporter, WritesSearchableTextOnEveryPage)
     ASSERT_TRUE(QFile::exists(path));
     EXPECT_FALSE(QFile::exists(path + ".part"));
 
-    const std::string info = command("pdfinfo '" + path.toStdString() + "'");
+    const std::string info = commandOutput("pdfinfo '" + path.toStdString() + "'");
     const size_t pages = info.find("Pages:");
     ASSERT_NE(pages, std::string::npos) << info;
     EXPECT_EQ(std::stoi(info.substr(pages + 6)), static_cast<int>(model.pages.size()));
     EXPECT_NE(info.find("(A4)"), std::string::npos) << info;
-    const std::string text = command("pdftotext -layout '" + path.toStdString() + "' -");
+    const std::string text = commandOutput("pdftotext -layout '" + path.toStdString() + "' -");
     EXPECT_NE(text.find("Estoque Físico de Produto Acabado"), std::string::npos);
     EXPECT_NE(text.find("187,500"), std::string::npos);   // the last row, 150 x 1,25
     EXPECT_NE(text.find("Página " + std::to_string(model.pages.size()) + " de " + std::to_string(model.pages.size())),
               std::string::npos);
     // The text is embedded in Liberation Sans, not drawn as outlines.
-    const std::string fonts = command("pdffonts '" + path.toStdString() + "'");
+    const std::string fonts = commandOutput("pdffonts '" + path.toStdString() + "'");
     EXPECT_NE(fonts.find("LiberationSans"), std::string::npos) << fonts;
 }
 
@@ -140,13 +129,13 @@ TEST(PdfStreamWriter, StreamsPagesWithTheCountOfTheirOwnNumbering)
     ASSERT_GE(model.pages.size(), 3u);
     for (size_t i = 0; i < model.pages.size(); ++i) {
         const std::string n = std::to_string(i + 1);
-        const std::string text = command("pdftotext -f " + n + " -l " + n + " '" + path.toStdString() + "' -");
+        const std::string text = commandOutput("pdftotext -f " + n + " -l " + n + " '" + path.toStdString() + "' -");
         EXPECT_NE(text.find(model.pages[i].items.front().text.toStdString()), std::string::npos)
             << "page " << n << ": " << text;
     }
     EXPECT_EQ(model.pages.front().items.front().text, "Página 1 de 3");   // 130 boxes of 5 mm: 3 pages
     EXPECT_EQ(model.pages.back().items.front().text, "Página 2 de 2");
-    const std::string fonts = command("pdffonts '" + path.toStdString() + "'");
+    const std::string fonts = commandOutput("pdffonts '" + path.toStdString() + "'");
     EXPECT_NE(fonts.find("yes yes"), std::string::npos) << fonts;   // embedded, a subset
 }
 
@@ -164,12 +153,12 @@ TEST(PdfStreamWriter, WrapsAMemoIntoItsWidth)
     QTemporaryDir dir;
     const QString path = dir.filePath("memo.pdf");
     PdfExporter::write(model, path);
-    const std::string text = command("pdftotext -raw '" + path.toStdString() + "' -");
+    const std::string text = commandOutput("pdftotext -raw '" + path.toStdString() + "' -");
     // Every number is there, on more than one line, none cut.
     for (const char* n : {"1234,", "5555,", "9999"})
         EXPECT_NE(text.find(n), std::string::npos) << text;
     EXPECT_GE(std::count(text.begin(), text.end(), '\n'), 3) << text;
-    const std::string boxes = command("pdftotext -bbox '" + path.toStdString() + "' -");
+    const std::string boxes = commandOutput("pdftotext -bbox '" + path.toStdString() + "' -");
     size_t at = 0;
     while ((at = boxes.find("xMax=\"", at)) != std::string::npos) {
         at += 6;
