@@ -52,6 +52,9 @@ SqliteConnection::SqliteConnection(const std::string& file, const std::string& u
     sqlite3_busy_timeout(m_db, 10000);
     // LIKE compares case-sensitively on the server.
     sqlite3_exec(m_db, "PRAGMA case_sensitive_like = ON", nullptr, nullptr, nullptr);
+    // Reports read the stock many times over (a detail query per summary row):
+    // the file mapped and a larger page cache save a system call per page read.
+    sqlite3_exec(m_db, "PRAGMA mmap_size = 268435456; PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
     m_catalog = std::make_unique<SqliteCatalog>(*this);
     registerOracleFunctions(*this);
 }
