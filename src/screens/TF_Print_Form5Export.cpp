@@ -34,12 +34,6 @@ bool overwriteRefused(const QString& path)
         != Button::Yes;
 }
 
-lxw_datetime excelDate(DateTime value)
-{
-    const DateTime::Parts p = value.parts();
-    return {p.year, p.month, p.day, p.hour, p.minute, static_cast<double>(p.second)};
-}
-
 } // namespace
 
 std::function<bool(const QString&)> TF_Print_Form5::AbreExcel = [](const QString& file) {
@@ -96,7 +90,7 @@ void TF_Print_Form5::exportar_excel2(db::Query& Q_Registro, const QString& camin
                     book.check(worksheet_write_number(sheet, row, col, v.toDouble(), nullptr));
                     break;
                 case varDate: {
-                    lxw_datetime d = excelDate(v.toDateTime());
+                    lxw_datetime d = XlsxWorkbook::excelDate(v.toDateTime());
                     book.check(worksheet_write_datetime(sheet, row, col, &d, date));
                     break;
                 }
@@ -157,7 +151,7 @@ void TF_Print_Form5::exportar_excel(db::Query& Q_Registro, const QString& caminh
             if (const auto number = tryStrToFloat(text, fs)) {
                 book.check(worksheet_write_number(sheet, row + 1, col, *number, nullptr));
             } else if (const auto when = tryStrToDateTime(text, fs)) {
-                lxw_datetime d = excelDate(*when);
+                lxw_datetime d = XlsxWorkbook::excelDate(*when);
                 book.check(worksheet_write_datetime(sheet, row + 1, col, &d, date));
             } else if (!text.empty()) {
                 book.check(worksheet_write_string(sheet, row + 1, col, text.c_str(), nullptr));

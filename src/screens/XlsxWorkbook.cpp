@@ -67,6 +67,12 @@ std::string XlsxWorkbook::excelNumberFormat(const QString& format)
     return f.replace(QStringLiteral("#,0"), QStringLiteral("#,##0")).toStdString();
 }
 
+lxw_datetime XlsxWorkbook::excelDate(DateTime value)
+{
+    const DateTime::Parts p = value.parts();
+    return {p.year, p.month, p.day, p.hour, p.minute, static_cast<double>(p.second)};
+}
+
 void XlsxWorkbook::check(int error) const
 {
     if (error != LXW_NO_ERROR)

@@ -2,10 +2,9 @@
 
 #include <QString>
 #include <string>
+#include <xlsxwriter.h>
 
-struct lxw_format;
-struct lxw_workbook;
-struct lxw_worksheet;
+#include "platform/variant/DateTime.h"
 
 namespace est03 {
 
@@ -25,6 +24,8 @@ public:
     lxw_format* format(const std::string& number, bool bold = false);
     // The report engine's number format ("#,0.000;-#,0.000") in Excel's notation.
     static std::string excelNumberFormat(const QString& format);
+    // A date (and time) as the writer takes it.
+    static lxw_datetime excelDate(DateTime value);
     // Throws with the writer's text when a write failed.
     void check(int error) const;
     // Finishes the file and puts it under its name.

@@ -54,8 +54,7 @@ QString csvField(const Variant& v)
 
 lxw_datetime excelDate(const Variant& v)
 {
-    const DateTime::Parts p = v.toDateTime().parts();
-    return {p.year, p.month, p.day, p.hour, p.minute, static_cast<double>(p.second)};
+    return XlsxWorkbook::excelDate(v.toDateTime());
 }
 
 } // namespace
