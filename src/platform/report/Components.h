@@ -56,6 +56,18 @@ inline Component line(const QString& name, QRectF rect, double width = 0.2)
     return c;
 }
 
+// A rectangle filled and outlined in one colour.
+inline Component shape(const QString& name, QRectF rect, QColor fill)
+{
+    Component c;
+    c.kind = Component::Kind::Shape;
+    c.name = name;
+    c.rect = rect;
+    c.fill = fill;
+    c.color = fill;
+    return c;
+}
+
 inline Component system(const QString& name, QRectF rect, Component::System value, FontSpec f = {},
                         int alignment = Qt::AlignLeft, const QString& pattern = {})
 {

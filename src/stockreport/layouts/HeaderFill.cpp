@@ -36,11 +36,6 @@ void show(Band& band, const char* caption, const char* value, bool visible)
     component(band, value).visible = visible;
 }
 
-bool isAddressLayout(const StockLayout& l)
-{
-    return l.family == LayoutFamily::AddressSynthetic || l.family == LayoutFamily::AddressAnalytic;
-}
-
 // Where the product report's columns go, by grouping: the SIF and validity
 // columns (negative: hidden) and the two day columns' heads and fields.
 struct ProductColumns {
@@ -131,7 +126,7 @@ void HeaderFill::fill(report::ReportDefinition& report, const StockLayout& layou
         dateText(f.DT_EmbalagemInicio) + QStringLiteral(" a ") + dateText(f.DT_EmbalagemFim);
 
     Component& title = component(h, "lblTitulo");
-    if (isAddressLayout(layout)) {
+    if (layout.addressed()) {
         component(h, "lblEmpresa").text =
             QStringLiteral("( ") + f.edt_empresa + QStringLiteral(" )") + QStringLiteral(" - ") + f.lbl_EmpresaDescricao;
         component(h, "lblEndereco").text =

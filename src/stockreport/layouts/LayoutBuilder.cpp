@@ -18,7 +18,6 @@ const char* const kCount = "#,0;-#,0";
 const char* const kWeight = "#,0.000;-#,0.000";
 const char* const kDate = "dd/mm/yyyy";
 const QColor kYellow(255, 255, 128);
-const QColor kGrey(215, 215, 215);
 constexpr int kRight = Qt::AlignRight | Qt::AlignVCenter;
 constexpr int kLeft = Qt::AlignLeft | Qt::AlignVCenter;
 constexpr int kCentre = Qt::AlignCenter;
@@ -188,15 +187,6 @@ Family familyOf(const StockLayout& l)
     return stockBlock(l);
 }
 
-Component shape(const QString& name, QRectF rect, QColor fill)
-{
-    Component c = make::label(name, rect, {});
-    c.kind = Component::Kind::Shape;
-    c.fill = fill;
-    c.color = fill;
-    return c;
-}
-
 // Column heads at a height of a band: the spanning heads, the heads, a rule.
 double addHeads(Band& band, const Family& f, double top, double width, const QString& below)
 {
@@ -225,7 +215,7 @@ void addTotals(Band& band, const Family& f, const QString& caption, int resetGro
     const FontSpec bold = make::font(7, true);
     band.height = 3.6;
     for (const auto& [from, to] : f.yellow)
-        band.components.push_back(shape(QStringLiteral("shpTotal%1").arg(from), QRectF(from, 0, to - from, 3.4),
+        band.components.push_back(make::shape(QStringLiteral("shpTotal%1").arg(from), QRectF(from, 0, to - from, 3.4),
                                         kYellow));
     band.components.push_back(make::line(QStringLiteral("linTotal"), QRectF(0, 0, width, 0), 0.15));
     double captionX = 0;
@@ -262,7 +252,7 @@ void addHeaderPieces(Band& band, const LayoutGroup& g, const Family& f, double w
         return;
     band.height = 5.0;
     if (f.greyGroups)
-        band.components.push_back(shape(QStringLiteral("shpGrupo"), QRectF(0, 0.3, width, 4.4), kGrey));
+        band.components.push_back(make::shape(QStringLiteral("shpGrupo"), QRectF(0, 0.3, width, 4.4), ReportFrame::grey()));
     double x = 0.5;
     int index = 0;
     for (const HeaderPiece& p : g.header) {
@@ -393,7 +383,7 @@ void LayoutBuilder::build(report::ReportDefinition& r, const StockLayout& layout
     d.name.remove(QStringLiteral("BeforePrint"));
     d.height = f.detailHeight;
     for (const auto& [from, to] : f.yellow)
-        d.components.push_back(shape(QStringLiteral("shpDetalhe%1").arg(from), QRectF(from, 0, to - from, f.detailHeight),
+        d.components.push_back(make::shape(QStringLiteral("shpDetalhe%1").arg(from), QRectF(from, 0, to - from, f.detailHeight),
                                      kYellow));
     for (const GridColumn& c : f.columns)
         d.components.push_back(make::dataText(c.field, QRectF(c.x, 0.1, c.width, f.detailHeight - 0.2), c.field,

@@ -20,14 +20,8 @@ constexpr double kRightValue = 122.0;
 constexpr double kBoxWidth = 17.0;     // the "EST03" box
 constexpr double kFooterHeight = 4.8;
 constexpr double kAddressFooterHeight = 4.0;
-const QColor kGrey(215, 215, 215);
 
 constexpr int kRight = Qt::AlignRight | Qt::AlignVCenter;
-
-bool isAddressLayout(const StockLayout& l)
-{
-    return l.family == LayoutFamily::AddressSynthetic || l.family == LayoutFamily::AddressAnalytic;
-}
 
 double rowTop(int row)
 {
@@ -57,7 +51,7 @@ constexpr int kSifRow = 3;
 
 int rowCount(const StockLayout& l)
 {
-    return isAddressLayout(l) ? 9 : 8;
+    return l.addressed() ? 9 : 8;
 }
 
 } // namespace
@@ -87,7 +81,7 @@ void ReportFrame::build(report::ReportDefinition& r, const StockLayout& layout)
     page.landscape = layout.paper == LayoutPaper::A4Landscape;
     page.marginLeft = page.marginTop = page.marginRight = page.marginBottom = kMargin;
     const double w = bandWidth(layout.paper);
-    const bool address = isAddressLayout(layout);
+    const bool address = layout.addressed();
 
     auto& h = r.pageHeader.components;
     r.pageHeader.name = QString::fromUtf8(layout.headerHandler).chopped(11);   // "...BeforePrint"
@@ -170,18 +164,15 @@ void ReportFrame::build(report::ReportDefinition& r, const StockLayout& layout)
         text.below = box.below;
         h.push_back(text);
     }
-    Component grey = make::label(QStringLiteral("shpEST03"), QRectF(w - kBoxWidth, rowTop(6), kBoxWidth, 6.0), {});
-    grey.kind = Component::Kind::Shape;
-    grey.fill = kGrey;
-    grey.color = kGrey;
-    grey.below = QString::fromUtf8(kLastMemo);
-    h.push_back(grey);
-    Component code = make::label(QStringLiteral("lblEST03"), grey.rect, QStringLiteral("EST03"), make::font(10, true),
+    Component box = make::shape(QStringLiteral("shpEST03"), QRectF(w - kBoxWidth, rowTop(6), kBoxWidth, 6.0), grey());
+    box.below = QString::fromUtf8(kLastMemo);
+    h.push_back(box);
+    Component code = make::label(QStringLiteral("lblEST03"), box.rect, QStringLiteral("EST03"), make::font(10, true),
                                  Qt::AlignCenter);
-    code.below = grey.below;
+    code.below = box.below;
     h.push_back(code);
     Component rule = make::line(QStringLiteral("linFiltros"), QRectF(0, rowTop(rowCount(layout)) + 0.4, w, 0), 0.26);
-    rule.below = grey.below;
+    rule.below = box.below;
     h.push_back(rule);
     r.pageHeader.height = columnHeadTop(layout);
 

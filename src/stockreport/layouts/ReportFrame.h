@@ -19,6 +19,8 @@ public:
     // Where the column heads start in the page header, and the memo they move with.
     static double columnHeadTop(const StockLayout& layout);
     static const char* const kLastMemo;
+    // The light grey of the "EST03" box and of the address reports' group bands.
+    static QColor grey() { return {215, 215, 215}; }
 };
 
 } // namespace est03

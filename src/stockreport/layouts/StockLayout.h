@@ -74,6 +74,9 @@ struct StockLayout {
     LabelForm analyticForm = LabelForm::None;
     LabelForm addressedForm = LabelForm::None;
     bool analyticTitled = true;
+
+    // The chamber-and-address reports, whose frame differs a little.
+    bool addressed() const { return family == LayoutFamily::AddressSynthetic || family == LayoutFamily::AddressAnalytic; }
 };
 
 } // namespace est03
