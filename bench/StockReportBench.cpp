@@ -1,16 +1,43 @@
-// The product-line stock report end to end (est03-report: the run, the
-// layout and the PDF) on generated plants: pages, time, pages per second and
-// peak memory, synthetic and analytic.
+// The stock report by product line at plant scale, each figure beside what
+// bounds it, measured in the same run:
+//  - the synthetic report end to end (est03-report: the run, the layout and
+//    the PDF) against its bare summary statement run by the sqlite3 shell;
+//  - the analytic report end to end against the bare summary and every detail
+//    statement it opened, in the shell; its pages per second and peak memory;
+//  - one detail statement in process: its execution, and the share of it
+//    spent switching the template's blocks and translating the text;
+//  - the same reports on a PostgreSQL server against SQLite.
+// The bare statements are those the report ran, with their values, as
+// est03-report --sql-log writes them; the shell loads the engine's functions.
 //
-//   bench_stock_report [ITEMS...]   (default 100000 1000000)
+//   bench_stock_report [--small N] [--large N] [--server CONNINFO]
+//   (defaults 100000 and 1000000 items; the server's part only with --server)
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "ChildProcess.h"
+#include "dbhelpers/U_KERVA.h"
+#include "hostdb/HostDatabase.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Database.h"
+#include "platform/db/Engine.h"
+#include "platform/db/Query.h"
+#include "platform/db/SqlParameterScanner.h"
+#include "platform/variant/FormatSettings.h"
+#include "stockreport/FilterState.h"
+#include "stockreport/StockQueries.h"
+
+using namespace est03;
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 long long jsonNumber(const std::string& json, const std::string& name)
 {
@@ -18,52 +45,237 @@ long long jsonNumber(const std::string& json, const std::string& name)
     return at == std::string::npos ? -1 : std::atoll(json.c_str() + at + name.size() + 3);
 }
 
-void row(const char* name, const ChildRun& r)
+// The fastest of n runs; the bench stops at the first failure.
+ChildRun best(int n, const std::vector<std::string>& argv)
 {
-    if (!r.ok()) {
-        std::printf("  %-34s failed (exit %d)\n", name, r.exitCode);
-        return;
+    ChildRun fastest;
+    for (int i = 0; i < n; ++i) {
+        ChildRun r = runChild(argv);
+        if (!r.ok()) {
+            std::fprintf(stderr, "bench_stock_report: %s failed (exit %d)\n", argv[0].c_str(), r.exitCode);
+            std::exit(1);
+        }
+        if (i == 0 || r.seconds < fastest.seconds)
+            fastest = std::move(r);
     }
-    const long long pages = jsonNumber(r.out, "pages");
-    std::printf("  %-34s %7lld %9lld %8.2f %10.0f %10.1f\n", name, jsonNumber(r.out, "rows"), pages, r.seconds,
-                static_cast<double>(pages) / r.seconds, r.peakMiB);
+    return fastest;
+}
+
+std::vector<std::string> report(const std::string& db, const std::string& output, bool analytic)
+{
+    std::vector<std::string> args = {EST03_REPORT_COMMAND, "--db", db, "--grouping", "0", "--company", "0",
+                                     "--warehouse", "0", "--quiet", "--output", output};
+    if (analytic)
+        args.push_back("--analytic");
+    return args;
+}
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A script for the sqlite3 shell: the engine's functions, the session's
+// tables (the log opens with them), and the statements of the report's run
+// that read the stock.
+struct BareSql {
+    std::string script;
+    int statements = 0;
+};
+
+BareSql bareSql(const std::string& db, bool analytic)
+{
+    const std::string log = "/tmp/est03-bench-run.sql";
+    best(1, [&] {
+        std::vector<std::string> args = report(db, "/tmp/est03-bench-log.pdf", analytic);
+        args.insert(args.end(), {"--sql-log", log});
+        return args;
+    }());
+    BareSql bare;
+    bare.script = "/tmp/est03-bench-bare.sql";
+    std::ofstream out(bare.script);
+    out << ".load " << EST03_ENGINE_LIBRARY << " est03db_sqlite_init\n";
+    const std::string text = readFile(log);
+    for (size_t start = 0, end; (end = text.find(";\n", start)) != std::string::npos; start = end + 2) {
+        const std::string statement = text.substr(start, end - start);
+        if (statement.rfind("CREATE TEMP TABLE", 0) == 0 || statement.rfind("CREATE INDEX temp.", 0) == 0)
+            out << statement << ";\n";
+        else if (statement.rfind("SELECT", 0) == 0 && statement.find("V_POSICAO_ETIQUETA") != std::string::npos
+            && statement.find("pragma_table_info") == std::string::npos) {
+            out << statement << ";\n";
+            ++bare.statements;
+        }
+    }
+    std::remove(log.c_str());
+    std::remove("/tmp/est03-bench-log.pdf");
+    return bare;
+}
+
+ChildRun shell(const std::string& db, const BareSql& bare)
+{
+    return best(3, {"sqlite3", db, ".read " + bare.script});
+}
+
+struct Figure {
+    std::string name;
+    double value;
+    std::string unit;
+    std::string goal;
+    bool met;
+};
+std::vector<Figure> figures;
+
+void figure(std::string name, double value, std::string unit, std::string goal, bool met)
+{
+    std::printf("  %-62s %12.3f %-8s goal %-10s %s\n", name.c_str(), value, unit.c_str(), goal.c_str(),
+                met ? "met" : "NOT met");
+    figures.push_back({std::move(name), value, std::move(unit), std::move(goal), met});
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// The analytic line report's detail statement, in process, reopened for each
+// product of the summary as the report does.
+void detailStatement(const std::string& file)
+{
+    FormatSettings::setLibrary(FormatSettings::forLocale("pt_BR"));
+    hostdb::HostDatabase::installPackages();
+    db::Database database(kDataBase);
+    database.setParams(db::ConnectionParams({"DATABASE=" + file}));
+    FilterState filters;
+    filters.rgTipoRelatorio = 0;
+    const StockGrouping& grouping = *StockQueries::grouping(0);
+    const StockQuery& summaryQuery = StockQueries::find(grouping.summary);
+    const StockQuery& detailQuery = StockQueries::find(grouping.analytic);
+    db::Query summary(&database);
+    StockQueries::prepare(summaryQuery, summary, filters);
+    StockQueries::bindSummary(summaryQuery, summary, filters);
+    db::Query detail(&database);
+    StockQueries::prepare(detailQuery, detail, filters, &summary);
+
+    std::vector<double> run, switching, translation, perRow;
+    long long rows = 0;
+    for (summary.open(); !summary.eof(); summary.next()) {
+        auto t0 = Clock::now();
+        detail.close();
+        long long n = 0;
+        for (detail.open(); !detail.eof(); detail.next())
+            ++n;
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        run.push_back(ms);
+        perRow.push_back(n ? ms * 1000.0 / static_cast<double>(n) : 0);
+        rows += n;
+
+        // What each reopening does before the statement runs, apart: the
+        // handler switches the blocks and binds; the front-end translates the
+        // text (uncached here, cached in the report).
+        t0 = Clock::now();
+        StockQueries::beforeOpen(detailQuery, detail, filters, &summary);
+        switching.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        t0 = Clock::now();
+        const db::ScannedSql scanned = db::scanParameters(detail.sqlText());
+        std::vector<db::ParamType> types;
+        for (const std::string& name : scanned.names)
+            types.push_back(detail.paramByName(name).dataType());
+        database.connection().frontEnd().translate({scanned.text, scanned.names, types});
+        translation.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    }
+    const double execution = median(run);
+    std::printf("  detail statement: %zu openings, %lld rows, %.0f rows an opening\n", run.size(), rows,
+                run.empty() ? 0.0 : static_cast<double>(rows) / static_cast<double>(run.size()));
+    figure("one detail statement: execution, median ms", execution, "ms", "<= 2", execution <= 2);
+    figure("  the same per row returned, median us", median(perRow), "us", "-", true);
+    const double share = 100.0 * (median(switching) + median(translation)) / execution;
+    figure("  switching + translation (uncached), % of execution", share, "%", "<= 5", share <= 5);
+}
+
+void remove(const std::string& db)
+{
+    std::remove(db.c_str());
+    std::remove((db + ".secret").c_str());
+}
+
+std::string makePlant(const std::string& db, const std::string& items)
+{
+    if (!runChild({EST03_DEMO_DB_COMMAND, "--db", db, "--items", items, "--force"}).ok()) {
+        std::fprintf(stderr, "bench_stock_report: the plant of %s items could not be made on %s\n", items.c_str(),
+                     db.c_str());
+        std::exit(1);
+    }
+    return db;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    std::vector<std::string> sizes;
-    for (int i = 1; i < argc; ++i)
-        sizes.emplace_back(argv[i]);
-    if (sizes.empty())
-        sizes = {"100000", "1000000"};
-    std::printf("stock report by product line, est03-report to PDF (all companies and warehouses)\n");
-    for (const std::string& items : sizes) {
-        const std::string db = "/tmp/est03-bench-stock-" + items + ".db";
-        const ChildRun made = runChild({EST03_DEMO_DB_COMMAND, "--db", db, "--items", items, "--force"});
-        if (!made.ok()) {
-            std::printf("%s items: the demo database could not be made\n", items.c_str());
-            continue;
-        }
-        std::printf("%s items\n  %-34s %7s %9s %8s %10s %10s\n", items.c_str(), "", "rows", "pages", "seconds",
-                    "pages/s", "peak MiB");
-        const std::vector<std::string> common = {EST03_REPORT_COMMAND, "--db", db, "--grouping", "0", "--company",
-                                                 "0", "--warehouse", "0", "--quiet", "--output"};
-        auto with = [&](const std::string& out, std::vector<std::string> extra) {
-            std::vector<std::string> args = common;
-            args.push_back(out);
-            args.insert(args.end(), extra.begin(), extra.end());
-            return args;
-        };
-        row("synthetic", runChild(with("/tmp/est03-bench-synthetic.pdf", {})));
-        row("analytic", runChild(with("/tmp/est03-bench-analytic.pdf", {"--analytic"})));
-        row("analytic, addressed lists apart", runChild(with("/tmp/est03-bench-addressed.pdf", {"--analytic", "--addressed"})));
-        std::remove(db.c_str());
-        std::remove((db + ".secret").c_str());
+    std::string small = "100000", large = "1000000", server;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string flag = argv[i];
+        (flag == "--small" ? small : flag == "--large" ? large : server) = argv[i + 1];
     }
-    std::remove("/tmp/est03-bench-synthetic.pdf");
-    std::remove("/tmp/est03-bench-analytic.pdf");
-    std::remove("/tmp/est03-bench-addressed.pdf");
+    const std::string pdf = "/tmp/est03-bench-stock.pdf";
+    std::printf("stock report by product line (all companies and warehouses), est03-report to PDF\n");
+
+    std::printf("%s items, SQLite\n", large.c_str());
+    const std::string largeDb = makePlant("/tmp/est03-bench-stock-large.db", large);
+    {
+        const ChildRun ours = best(2, report(largeDb, pdf, false));
+        const ChildRun bare = shell(largeDb, bareSql(largeDb, false));
+        std::printf("  synthetic: %.2f s end to end, %.2f s its summary statement in the shell\n", ours.seconds,
+                    bare.seconds);
+        const double ratio = ours.seconds / bare.seconds;
+        figure("synthetic, end to end / bare summary SQL (sqlite3 shell)", ratio, "x", "<= 1.15", ratio <= 1.15);
+        const ChildRun analytic = best(1, report(largeDb, pdf, true));
+        std::printf("  analytic: %lld pages in %.2f s\n", jsonNumber(analytic.out, "pages"), analytic.seconds);
+        figure("analytic listing to PDF, peak RSS", analytic.peakMiB, "MiB", "<= 400", analytic.peakMiB <= 400);
+        detailStatement(largeDb);
+    }
+    remove(largeDb);
+
+    std::printf("%s items, SQLite\n", small.c_str());
+    const std::string smallDb = makePlant("/tmp/est03-bench-stock-small.db", small);
+    const ChildRun synthetic = best(3, report(smallDb, pdf, false));
+    const ChildRun analytic = best(3, report(smallDb, pdf, true));
+    {
+        const BareSql sql = bareSql(smallDb, true);
+        const ChildRun bare = shell(smallDb, sql);
+        const double pages = static_cast<double>(jsonNumber(analytic.out, "pages"));
+        std::printf("  analytic: %.0f pages in %.2f s; its %d statements in the shell %.2f s\n", pages,
+                    analytic.seconds, sql.statements, bare.seconds);
+        const double ratio = analytic.seconds / bare.seconds;
+        figure("analytic, end to end / bare summary + detail SQL (shell)", ratio, "x", "<= 1.5", ratio <= 1.5);
+        figure("analytic, pages per second end to end", pages / analytic.seconds, "pages/s", ">= 2000",
+               pages / analytic.seconds >= 2000);
+        figure("  pages per second the bare SQL alone would allow", pages / bare.seconds, "pages/s", "-", true);
+    }
+    remove(smallDb);
+
+    if (!server.empty()) {
+        std::printf("%s items, PostgreSQL against SQLite\n", small.c_str());
+        setenv("EST03_ROLE_PASSWORD", "bench", 0);
+        makePlant(server, small);
+        const ChildRun pgSynthetic = best(3, report(server, pdf, false));
+        const ChildRun pgAnalytic = best(3, report(server, pdf, true));
+        std::printf("  synthetic %.2f s against %.2f s; analytic %.2f s against %.2f s\n", pgSynthetic.seconds,
+                    synthetic.seconds, pgAnalytic.seconds, analytic.seconds);
+        figure("PostgreSQL / SQLite, synthetic", pgSynthetic.seconds / synthetic.seconds, "x", "<= 2",
+               pgSynthetic.seconds / synthetic.seconds <= 2);
+        figure("PostgreSQL / SQLite, analytic", pgAnalytic.seconds / analytic.seconds, "x", "<= 2",
+               pgAnalytic.seconds / analytic.seconds <= 2);
+    }
+    std::remove(pdf.c_str());
+
+    std::printf("\n| figure | measured | goal | met |\n|---|---|---|---|\n");
+    for (const Figure& f : figures)
+        std::printf("| %s | %.3f %s | %s | %s |\n", f.name.c_str(), f.value, f.unit.c_str(), f.goal.c_str(),
+                    f.goal == "-" ? "" : f.met ? "yes" : "no");
     return 0;
 }

@@ -194,4 +194,36 @@ TEST_F(ReportCommandTest, ThePdfReadsAsTheScreensPrintOfTheSameFilters)
     EXPECT_EQ(a, b);
 }
 
+TEST_F(ReportCommandTest, TheStatementLogReplaysInTheShellWithTheSameTotals)
+{
+    const QString log = dir.filePath("run.sql");
+    const Result r = report({"--grouping", "0", "--company", "0", "--output", dir.filePath("e.csv"), "--sql-log", log});
+    ASSERT_EQ(r.exit, 0) << r.err.toStdString();
+    QFile logged(log);
+    ASSERT_TRUE(logged.open(QIODevice::ReadOnly));
+    const QStringList statements = QString::fromUtf8(logged.readAll()).split(QStringLiteral(";\n"));
+    QString summary, session;
+    for (const QString& s : statements) {
+        if (s.startsWith("CREATE TEMP TABLE") || s.startsWith("CREATE INDEX temp."))
+            session += s + ";\n";
+        if (s.startsWith("SELECT") && s.contains("V_POSICAO_ETIQUETA") && !s.contains("pragma_table_info"))
+            summary = s;
+    }
+    ASSERT_FALSE(summary.isEmpty());
+    ASSERT_TRUE(session.contains("CLAUSULA_IN")) << session.toStdString();
+    // The shell, with the engine's functions loaded and the session's tables
+    // made as the log opens, sums the boxes and kilos of the logged summary
+    // statement: the eight in stock, as counted by hand.
+    QFile script(dir.filePath("replay.sql"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(".load " EST03_ENGINE_LIBRARY " est03db_sqlite_init\n" + session.toUtf8() + "SELECT SUM(CAIXAS), SUM(PESO) FROM (" +
+                 summary.toUtf8() + ");\n");
+    script.close();
+    const QStringList replayed = QString::fromStdString(
+        run("sqlite3 '" + file + "' '.read " + script.fileName().toStdString() + "' 2>&1")).trimmed().split('|');
+    ASSERT_EQ(replayed.size(), 2) << replayed.join('|').toStdString();
+    EXPECT_EQ(replayed[0].toDouble(), 8);
+    EXPECT_DOUBLE_EQ(replayed[1].toDouble(), 269);
+}
+
 } // namespace est03

@@ -4,7 +4,9 @@
 #include <stdexcept>
 #include <xlsxwriter.h>
 
+#include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/report/DataPipeline.h"
 #include "platform/report/PdfStreamWriter.h"
 #include "platform/report/ReportRows.h"
 #include "platform/variant/DisplayFormat.h"
@@ -59,26 +61,74 @@ lxw_datetime excelDate(const Variant& v)
 
 } // namespace
 
-ReportFiles::Totals ReportFiles::totals(db::Query& summary)
+void ReportFiles::Totals::add(const db::Field* boxesField, const db::Field* weightField)
 {
-    Totals t;
-    db::Field* boxes = nullptr;
-    db::Field* weight = nullptr;
-    for (summary.first(); !summary.eof(); summary.next()) {
-        if (!t.rows) {
-            boxes = summary.findField("CAIXAS");
-            weight = summary.findField("PESO");
-        }
-        ++t.rows;
-        if (boxes && !boxes->isNull())
-            t.boxes += boxes->asInteger();
-        if (weight && !weight->isNull())
-            t.weight += weight->asFloat();
-    }
-    return t;
+    ++rows;
+    if (boxesField && !boxesField->isNull())
+        boxes += boxesField->asInteger();
+    if (weightField && !weightField->isNull())
+        weight += weightField->asFloat();
 }
 
-int ReportFiles::pdf(StockReport& report, const QString& path, const report::Paginator::Progress& progress)
+namespace {
+
+// Adds each summary row to the totals as the report reads it.
+class TotallingPipeline : public report::DataPipeline {
+public:
+    TotallingPipeline(report::DataPipeline& rows, db::Query& summary, ReportFiles::Totals& totals)
+        : m_rows(rows), m_summary(summary), m_totals(totals)
+    {
+    }
+    void first() override
+    {
+        m_totals = {};
+        m_rows.first();
+        m_boxes = m_summary.findField("CAIXAS");
+        m_weight = m_summary.findField("PESO");
+        count();
+    }
+    void next() override
+    {
+        m_rows.next();
+        count();
+    }
+    bool eof() const override { return m_rows.eof(); }
+    Variant value(const QString& field) const override { return m_rows.value(field); }
+
+private:
+    void count()
+    {
+        if (!m_rows.eof())
+            m_totals.add(m_boxes, m_weight);
+    }
+
+    report::DataPipeline& m_rows;
+    db::Query& m_summary;
+    ReportFiles::Totals& m_totals;
+    db::Field* m_boxes = nullptr;
+    db::Field* m_weight = nullptr;
+};
+
+// Lays the report out into the sink, totalling the summary rows on the way.
+ReportFiles::Written layOut(StockReport& report, report::PageSink& sink, const report::Paginator::Progress& progress)
+{
+    report::ReportDefinition& definition = report.definition();
+    ReportFiles::Written written;
+    TotallingPipeline rows(*definition.pipeline, report.summary(), written.totals);
+    report::DataPipeline* own = definition.pipeline;
+    definition.pipeline = &rows;
+    struct Restore {
+        report::ReportDefinition& d;
+        report::DataPipeline* p;
+        ~Restore() { d.pipeline = p; }
+    } restore{definition, own};
+    report::Paginator(definition, FormatSettings::library(), DateTime::now()).run(sink, progress);
+    return written;
+}
+
+} // namespace
+
+ReportFiles::Written ReportFiles::pdf(StockReport& report, const QString& path, const report::Paginator::Progress& progress)
 {
     report::ReportDefinition& definition = report.definition();
     // The document's title is the report's, as its header writes it.
@@ -88,19 +138,14 @@ int ReportFiles::pdf(StockReport& report, const QString& path, const report::Pag
         header.beforePrint(header, report::PrintContext{});
     const report::Component* title = header.find(QStringLiteral("lblTitulo"));
     report::PdfStreamWriter writer(path, definition.page.pageSize(), title ? title->text : definition.title);
-    report::Paginator(definition, FormatSettings::library(), DateTime::now()).run(writer, progress);
-    return writer.pageCount();
+    Written written = layOut(report, writer, progress);
+    written.pages = writer.pageCount();
+    return written;
 }
 
-int ReportFiles::pageCount(StockReport& report, const report::Paginator::Progress& progress)
+ReportFiles::Written ReportFiles::csv(db::Query& summary, const QString& path)
 {
-    PageCounter counter;
-    report::Paginator(report.definition(), FormatSettings::library(), DateTime::now()).run(counter, progress);
-    return counter.pages;
-}
-
-void ReportFiles::csv(db::Query& summary, const QString& path)
-{
+    Written written;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         cannotWrite(path, file.errorString());
@@ -109,7 +154,10 @@ void ReportFiles::csv(db::Query& summary, const QString& path)
     for (int i = 0; i < summary.fieldCount(); ++i)
         head << QString::fromStdString(summary.field(i).fieldName());
     QByteArray out = head.join(QLatin1Char(',')).toUtf8() + '\n';
+    const db::Field* boxes = summary.findField("CAIXAS");
+    const db::Field* weight = summary.findField("PESO");
     for (; !summary.eof(); summary.next()) {
+        written.totals.add(boxes, weight);
         QStringList row;
         for (int i = 0; i < summary.fieldCount(); ++i)
             row << csvField(summary.field(i).value());
@@ -122,10 +170,16 @@ void ReportFiles::csv(db::Query& summary, const QString& path)
     file.write(out);
     if (!file.commit())
         cannotWrite(path, file.errorString());
+    return written;
 }
 
-void ReportFiles::xlsx(StockReport& report, const QString& path, bool labels)
+ReportFiles::Written ReportFiles::xlsx(StockReport& report, const QString& path, bool labels,
+                                      const report::Paginator::Progress& progress)
 {
+    // The pages first: the workbook appears under its name last of all.
+    PageCounter counter;
+    Written written = layOut(report, counter, progress);
+    written.pages = counter.pages;
     XlsxWorkbook book(path);
     auto check = [&book](lxw_error e) { book.check(e); };
     lxw_worksheet* sheet = book.addSheet(QStringLiteral("Estoque"));
@@ -251,6 +305,7 @@ void ReportFiles::xlsx(StockReport& report, const QString& path, bool labels)
         }
     }
     book.commit();
+    return written;
 }
 
 } // namespace est03

@@ -74,7 +74,10 @@ const char* ReportOptions::usage()
            "                    [--production DD/MM/YYYY..DD/MM/YYYY] [--packing DD/MM/YYYY..DD/MM/YYYY]\n"
            "                    [--base-date DD/MM/YYYY] [--blocked list|exclude|only] [--available-only]\n"
            "                    [--address N] [--street T] [--column T] [--level T] [--apartment T]\n"
-           "                    --output FILE.pdf|FILE.xlsx|FILE.csv [--quiet]\n";
+           "                    --output FILE.pdf|FILE.xlsx|FILE.csv [--quiet] [--sql-log FILE]\n"
+           "  --sql-log FILE  on an SQLite database, also write the statements the run executed,\n"
+           "                  with their values, to FILE (for the sqlite3 shell: .load libest03db.so\n"
+           "                  est03db_sqlite_init gives it the functions they call)\n";
 }
 
 ReportOptions ReportOptions::parse(const std::vector<std::string>& args)
@@ -97,6 +100,8 @@ ReportOptions ReportOptions::parse(const std::vector<std::string>& args)
             o.language = integer(flag, value(), 1, 3);
         else if (flag == "--quiet")
             o.quiet = true;
+        else if (flag == "--sql-log")
+            o.sqlLog = value();
         else if (flag == "--output")
             o.output = QString::fromStdString(value());
         else if (const auto f = kFilterFlags.find(flag); f != kFilterFlags.end())

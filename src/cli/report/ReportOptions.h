@@ -25,6 +25,7 @@ struct ReportOptions {
     std::string user = "KERVA";
     int language = 1;
     bool quiet = false;
+    std::string sqlLog;   // where to write the statements the run executed, when set
     QString output;
     enum class Format { Pdf, Xlsx, Csv } format = Format::Pdf;
     std::map<std::string, std::string> filters;   // the flags the screen takes, by name

@@ -8,14 +8,18 @@
 #include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 
 #include "ReportFiles.h"
 #include "ReportOptions.h"
+#include "SqlLog.h"
 #include "hostdb/HostDatabase.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Engine.h"
 #include "platform/db/Query.h"
+#include "platform/db/SqliteServer.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/MessageService.h"
 #include "platform/variant/Conversions.h"
@@ -90,6 +94,13 @@ int run(const ReportOptions& options)
     nls.setSqlText("BEGIN KERVA.SET_NLS_PARAMETERS; KERVA.PKG_KERVA.SET_EMPRESA(:EMPRESA); END;");
     nls.paramByName("EMPRESA").setAsFloat(options.sessionCompany);
     nls.execSql();
+    std::unique_ptr<SqlLog> sqlLog;
+    if (!options.sqlLog.empty()) {
+        db::SqliteServer* sqlite = session->backend().sqliteServer();
+        if (!sqlite)
+            throw UsageError("--sql-log: statements are logged on SQLite databases only");
+        sqlLog = std::make_unique<SqlLog>(sqlite->handle(), options.sqlLog);
+    }
 
     // The screen as it opens, filled from the flags.
     TF_REstoqueGeral screen;
@@ -100,25 +111,25 @@ int run(const ReportOptions& options)
     StockReport* report = reportRun.prepare();
     if (!report)
         throw UsageError("no report for this grouping");
-    const ReportFiles::Totals totals = ReportFiles::totals(report->summary());
     const report::Paginator::Progress progress = progressOf(options.quiet);
-    int pages = 0;
+    ReportFiles::Written written;
     switch (options.format) {
     case ReportOptions::Format::Pdf:
-        pages = ReportFiles::pdf(*report, options.output, progress);
+        written = ReportFiles::pdf(*report, options.output, progress);
         break;
     case ReportOptions::Format::Xlsx:
-        ReportFiles::xlsx(*report, options.output, filters.rgTipoRelatorio == 0);
-        pages = ReportFiles::pageCount(*report, progress);
+        written = ReportFiles::xlsx(*report, options.output, filters.rgTipoRelatorio == 0, progress);
         break;
     case ReportOptions::Format::Csv:
-        ReportFiles::csv(report->summary(), options.output);
+        written = ReportFiles::csv(report->summary(), options.output);
         break;
     }
     if (progress)
         std::fprintf(stderr, "\n");
+    if (sqlLog)
+        sqlLog->finish();
     std::printf("{\"grouping\":%d,\"rows\":%lld,\"boxes\":%lld,\"weight\":%.3f,\"pages\":%d,\"output\":\"%s\"}\n",
-                filters.cmbQuebra, totals.rows, totals.boxes, totals.weight, pages,
+                filters.cmbQuebra, written.totals.rows, written.totals.boxes, written.totals.weight, written.pages,
                 jsonText(options.output).toUtf8().constData());
     return 0;
 }

@@ -56,7 +56,7 @@ SqliteConnection::SqliteConnection(const std::string& file, const std::string& u
     // the file mapped and a larger page cache save a system call per page read.
     sqlite3_exec(m_db, "PRAGMA mmap_size = 268435456; PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
     m_catalog = std::make_unique<SqliteCatalog>(*this);
-    registerOracleFunctions(*this);
+    registerOracleFunctions(m_db, *this);
 }
 
 SqliteConnection::~SqliteConnection()

@@ -380,7 +380,7 @@ struct FunctionDef {
 
 } // namespace
 
-void registerOracleFunctions(SqliteConnection& connection)
+void registerOracleFunctions(sqlite3* db, SqliteConnection& context)
 {
     static const FunctionDef defs[] = {
         {"ora_concat", -1, true, guarded<concatBody, 0>},
@@ -412,16 +412,16 @@ void registerOracleFunctions(SqliteConnection& connection)
     };
     for (const FunctionDef& d : defs) {
         const int flags = SQLITE_UTF8 | (d.deterministic ? SQLITE_DETERMINISTIC : 0);
-        const int rc = sqlite3_create_function_v2(connection.handle(), d.name, d.nArgs, flags, &connection, d.body,
+        const int rc = sqlite3_create_function_v2(db, d.name, d.nArgs, flags, &context, d.body,
                                                   nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK)
             throw DatabaseError(std::string("Cannot register function ") + d.name, rc);
     }
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
-    sqlite3_create_window_function(connection.handle(), "ora_sum", 1, flags, &connection, ExactAggregate<false>::step,
+    sqlite3_create_window_function(db, "ora_sum", 1, flags, &context, ExactAggregate<false>::step,
                                    ExactAggregate<false>::final, ExactAggregate<false>::value,
                                    ExactAggregate<false>::inverse, nullptr);
-    sqlite3_create_window_function(connection.handle(), "ora_avg", 1, flags, &connection, ExactAggregate<true>::step,
+    sqlite3_create_window_function(db, "ora_avg", 1, flags, &context, ExactAggregate<true>::step,
                                    ExactAggregate<true>::final, ExactAggregate<true>::value,
                                    ExactAggregate<true>::inverse, nullptr);
 }

@@ -1,0 +1,66 @@
+#include "SqlLog.h"
+
+#include <sqlite3.h>
+
+#include "platform/db/DatabaseError.h"
+
+namespace est03 {
+
+SqlLog::SqlLog(sqlite3* db, const std::string& path)
+    : m_db(db), m_path(path), m_file(std::fopen(path.c_str(), "w"))
+{
+    if (!m_file)
+        throw db::DatabaseError("cannot write the statement log " + path);
+    writeSessionTables();
+    sqlite3_trace_v2(m_db, SQLITE_TRACE_STMT, &SqlLog::traced, this);
+}
+
+SqlLog::~SqlLog()
+{
+    sqlite3_trace_v2(m_db, 0, nullptr, nullptr);
+    if (m_file)
+        std::fclose(m_file);
+}
+
+void SqlLog::finish()
+{
+    sqlite3_trace_v2(m_db, 0, nullptr, nullptr);
+    const bool written = std::ferror(m_file) == 0;
+    const bool closed = std::fclose(m_file) == 0;
+    m_file = nullptr;
+    if (!written || !closed)
+        throw db::DatabaseError("cannot write the statement log " + m_path);
+}
+
+void SqlLog::writeSessionTables()
+{
+    // The session's own tables (the IN-lists' rows among them) live in the
+    // connection's temporary schema; the log opens with them so that it
+    // replays in a fresh shell.
+    sqlite3_stmt* tables = nullptr;
+    sqlite3_prepare_v2(m_db, "SELECT type, sql FROM sqlite_temp_master WHERE sql IS NOT NULL ORDER BY type DESC", -1,
+                       &tables, nullptr);
+    while (tables && sqlite3_step(tables) == SQLITE_ROW) {
+        const std::string type = reinterpret_cast<const char*>(sqlite3_column_text(tables, 0));
+        std::string sql = reinterpret_cast<const char*>(sqlite3_column_text(tables, 1));
+        if (type == "table" && sql.rfind("CREATE TABLE ", 0) == 0)
+            sql.replace(0, 13, "CREATE TEMP TABLE ");
+        else if (type == "index" && sql.rfind("CREATE INDEX ", 0) == 0)
+            sql.replace(0, 13, "CREATE INDEX temp.");
+        std::fprintf(m_file, "%s;\n", sql.c_str());
+    }
+    sqlite3_finalize(tables);
+}
+
+int SqlLog::traced(unsigned, void* self, void* statement, void*)
+{
+    auto* log = static_cast<SqlLog*>(self);
+    char* sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(statement));
+    if (sql) {
+        std::fprintf(log->m_file, "%s;\n", sql);
+        sqlite3_free(sql);
+    }
+    return 0;
+}
+
+} // namespace est03
