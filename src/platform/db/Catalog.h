@@ -29,6 +29,7 @@ struct CatalogTable {
 struct CatalogFunction {
     std::string backendName;
     SqlType returnType = SqlType::Unknown;
+    int arguments = -1;   // how many it takes; -1 when any number or unknown
 };
 
 // What the backend database holds, as an SQL front-end needs it to resolve names

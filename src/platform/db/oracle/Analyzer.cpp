@@ -34,6 +34,14 @@ const std::set<std::string>& numberFunctions()
     return names;
 }
 
+// A package function takes the arguments it was declared with, as the server
+// checks before it runs anything.
+void checkArguments(const CatalogFunction& f, size_t given, const std::vector<std::string>& name, SourcePos pos)
+{
+    if (f.arguments >= 0 && given != static_cast<size_t>(f.arguments))
+        throw SyntaxError("PLS-00306: wrong number or types of arguments in call to '" + dottedName(name) + "'", pos);
+}
+
 } // namespace
 
 Analyzer::Analyzer(Catalog& catalog, std::vector<SqlType> paramTypes)
@@ -194,6 +202,7 @@ SqlType Analyzer::analyzeColumn(ExprPtr& e, const Scope& scope)
         }
         // A package function called without parentheses.
         if (const CatalogFunction* f = m_catalog.function(e->parts)) {
+            checkArguments(*f, 0, e->parts, e->pos);
             e->kind = Expr::Kind::Function;
             e->resolvedName = f->backendName;
             return f->returnType;
@@ -318,6 +327,7 @@ SqlType Analyzer::analyzeFunction(Expr& e, const Scope& scope)
         return SqlType::Number;
     }
     if (const CatalogFunction* f = m_catalog.function(e.parts)) {
+        checkArguments(*f, e.args.size(), e.parts, e.pos);
         e.resolvedName = f->backendName;
         return f->returnType;
     }
@@ -465,6 +475,7 @@ void Analyzer::analyzeCall(Statement& stmt)
     if (!f)
         throw SyntaxError("PLS-00201: identifier '" + dottedName(stmt.call->parts) + "' must be declared",
                           stmt.call->pos);
+    checkArguments(*f, stmt.call->args.size(), stmt.call->parts, stmt.call->pos);
     stmt.call->resolvedName = f->backendName;
 }
 

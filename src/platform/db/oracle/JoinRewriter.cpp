@@ -108,6 +108,21 @@ void JoinRewriter::rewrite(SelectCore& core) const
                 deps.insert(t);
         outer->on.push_back(std::move(c));
     }
+    // A marked table whose conditions name no other table has no partner to be
+    // outer-joined to: the server ignores the marker and the conditions filter
+    // its rows, as on the only table of a query.
+    for (auto it = dependsOn.begin(); it != dependsOn.end();) {
+        if (!it->second.empty()) {
+            ++it;
+            continue;
+        }
+        TableRef* alone = it->first;
+        for (ExprPtr& c : alone->on)
+            remaining.push_back(std::move(c));
+        alone->on.clear();
+        alone->join = TableRef::Join::Comma;
+        it = dependsOn.erase(it);
+    }
     core.where = joinConjuncts(remaining, core.pos);
     if (dependsOn.empty())
         return;

@@ -111,7 +111,7 @@ void SqliteConnection::registerFunction(const std::string& qualifiedName, SqlTyp
                                               nullptr, nullptr, destroyScalar);
     if (rc != SQLITE_OK)
         throw DatabaseError("Cannot register function " + qualifiedName + ": " + sqlite3_errmsg(m_db), rc);
-    m_functions[key] = {backendName, returnType};
+    m_functions[key] = {backendName, returnType, nArgs};
     m_registered.emplace_back(backendName, nArgs);
 }
 

@@ -148,6 +148,11 @@ TEST_P(FrontEndTest, OuterJoins)
          "WHERE P.ID_CAMARA = C.ID_CAMARA(+) UNION ALL SELECT P.ID FROM KERVA.PRODUTO P, KERVA_MAT.CAMARA C "
          "WHERE C.ID_CAMARA(+) = P.ID_CAMARA AND C.CODIGO_CAMARA(+) = 999)",
          "8"},
+        {"on the only table: the marker is ignored, the condition filters",
+         "SELECT C.CODIGO_CAMARA FROM KERVA_MAT.CAMARA C WHERE C.NAO_DISPONIVEL_VENDA(+) = 0 ORDER BY 1", "101"},
+        {"on a table with no partner: a filter of a cross join",
+         "SELECT COUNT(*) FROM KERVA.PRODUTO P, KERVA_MAT.CAMARA C WHERE C.NAO_DISPONIVEL_VENDA(+) = 0", "4"},
+        {"on DUAL", "SELECT COUNT(*) FROM DUAL WHERE DUMMY(+) = 'X'", "1"},
         {"in a correlated subquery",
          "SELECT P.ID, (SELECT MAX(E.RUA) FROM KERVA_MAT.CAMARA C, KERVA_MAT.ENDERECO E "
          "WHERE C.ID_CAMARA = P.ID_CAMARA AND C.ID_CAMARA = E.ID_CAMARA(+)) R FROM KERVA.PRODUTO P ORDER BY 1",
