@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <stdexcept>
 #include <xlsxwriter.h>
 
@@ -14,6 +17,16 @@ namespace {
 [[noreturn]] void cannotWrite(const QString& path, const QString& why)
 {
     throw std::runtime_error("Cannot write " + path.toStdString() + ": " + why.toStdString());
+}
+
+// Whether the file ends with a zip archive's closing record, as a complete
+// workbook does (the record is 22 bytes; the workbook has no comment).
+bool endsAsZip(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() < 22 || !file.seek(file.size() - 22))
+        return false;
+    return file.read(4) == QByteArray("PK\x05\x06", 4);
 }
 
 } // namespace
@@ -48,6 +61,7 @@ lxw_worksheet* XlsxWorkbook::addSheet(const QString& name)
     lxw_worksheet* sheet = workbook_add_worksheet(m_book, name.toUtf8().constData());
     if (!sheet)
         cannotWrite(m_path, QStringLiteral("cannot add the sheet ") + name);
+    m_sheets.push_back(sheet);
     return sheet;
 }
 
@@ -81,9 +95,20 @@ void XlsxWorkbook::check(int error) const
 
 void XlsxWorkbook::commit()
 {
+    // The writer keeps each sheet's rows in a temporary file and does not
+    // report a failed write to it (a full disk, a file-size limit): it would
+    // close a workbook with rows missing. Its own state says whether they
+    // all reached the disk.
+    for (lxw_worksheet* sheet : m_sheets) {
+        FILE* rows = sheet->optimize_tmpfile;
+        if (rows && (std::fflush(rows) != 0 || std::ferror(rows)))
+            cannotWrite(m_path, QString::fromLocal8Bit(std::strerror(errno)));
+    }
     const lxw_error e = workbook_close(m_book);
     m_book = nullptr;
     check(e);
+    if (!endsAsZip(m_partial))
+        cannotWrite(m_path, QStringLiteral("the file was cut short"));
     QFile::remove(m_path);
     if (!QFile::rename(m_partial, m_path))
         cannotWrite(m_path, QStringLiteral("cannot put the finished file under its name"));

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <string>
+#include <vector>
 #include <xlsxwriter.h>
 
 #include "platform/variant/DateTime.h"
@@ -34,6 +35,7 @@ public:
 private:
     QString m_path, m_partial;
     lxw_workbook* m_book = nullptr;
+    std::vector<lxw_worksheet*> m_sheets;
     bool m_done = false;
 };
 

@@ -139,6 +139,26 @@ TEST_F(ReportCommandTest, AFailedRunLeavesAnExistingFileAsItWas)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);   // no half file beside it
 }
 
+TEST_F(ReportCommandTest, AFullDiskEndsInExitOneAndNoFile)
+{
+    // The disk as full past 4 KiB: a file-size limit on the command alone.
+    for (const char* name : {"estoque.pdf", "estoque.xlsx"}) {
+        SCOPED_TRACE(name);
+        const QString out = dir.filePath(name);
+        QProcess p;
+        p.start(QStringLiteral("bash"),
+                {"-c", "ulimit -f 4; exec \"$0\" \"$@\"", QStringLiteral(EST03_REPORT_COMMAND), "--db",
+                 QString::fromStdString(file), "--grouping", "0", "--company", "0", "--analytic", "--output", out});
+        p.waitForFinished(60000);
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 1);
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        EXPECT_TRUE(err.contains("Cannot write") && err.contains("File too large")) << err.toStdString();
+        EXPECT_TRUE(p.readAllStandardOutput().isEmpty());
+        EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
+}
+
 TEST_F(ReportCommandTest, TheWorkbookHoldsTypedCellsFoldingGroupsAndTheTotals)
 {
     const QString out = dir.filePath("estoque.xlsx");

@@ -12,11 +12,14 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <csignal>
+#include <sys/resource.h>
 
 #include "platform/report/Components.h"
 #include "platform/report/ReportDefinition.h"
 #include "screens/TF_Print_Form5.h"
 #include "screens/TF_RelatorioExportar.h"
+#include "screens/XlsxWorkbook.h"
 #include "support/CommandOutput.h"
 #include "support/HostDbFixture.h"
 #include "support/RecordingMessageService.h"
@@ -204,6 +207,59 @@ TEST_F(ExportTest, AFailedWorkbookLeavesNoFileAndSaysSoOnce)
                                    "ou OpenOffice."});
     EXPECT_FALSE(QFile::exists(path));
     // A write failing midway leaves nothing beside the target either.
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// A full disk, as a file-size limit on this process: writes past it fail
+// (its signal ignored meanwhile) until the limit is lifted again.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_handler);
+    }
+
+private:
+    rlimit m_old{};
+    void (*m_handler)(int) = nullptr;
+};
+
+TEST_F(ExportTest, AFullDiskCutsNoFileShortAndIsReported)
+{
+    // A workbook whose rows outgrow the disk while the finished archive
+    // would not: the writer's row store fails first, silently on its side.
+    const QString book = dir.filePath("estoque.xlsx");
+    {
+        FileSizeLimit full(1 << 20);
+        XlsxWorkbook workbook(book);
+        lxw_worksheet* sheet = workbook.addSheet(QStringLiteral("Estoque"));
+        for (lxw_row_t r = 0; r < 200000; ++r)
+            for (lxw_col_t c = 0; c < 3; ++c)
+                worksheet_write_number(sheet, r, c, 1, nullptr);
+        EXPECT_THROW(workbook.commit(), std::runtime_error);
+    }
+    // The report as a PDF: the error carries the system's reason.
+    std::vector<test::TablePipeline::Row> many(3000, {{"CAIXA", Variant::integer(101)}});
+    test::TablePipeline manyRows(many);
+    report.pipeline = &manyRows;
+    const QString pdf = dir.filePath("estoque.pdf");
+    try {
+        FileSizeLimit full(16 << 10);
+        screen.exportar_pdf(report, pdf);
+        ADD_FAILURE() << "the PDF was reported written";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("File too large"), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(texts().isEmpty());   // no "exportado com sucesso"
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 

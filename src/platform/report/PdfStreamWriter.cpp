@@ -2,7 +2,9 @@
 
 #include <QHash>
 #include <QImage>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <stdexcept>
 #include <zlib.h>
 
@@ -108,8 +110,7 @@ PdfStreamWriter::PdfStreamWriter(const QString& path, QSizeF pageSizeMm, const Q
       m_height(pageSizeMm.height() * kPointsPerMm), m_title(title)
 {
     if (!m_file.open(QIODevice::WriteOnly))
-        throw std::runtime_error("Cannot write the PDF file " + path.toStdString() + ": "
-                                 + m_file.errorString().toStdString());
+        cannotWrite();
     m_offsets.assign(kInfo + 1, 0);
     m_buffer.reserve(1 << 20);
     append("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
@@ -119,6 +120,17 @@ PdfStreamWriter::~PdfStreamWriter()
 {
     if (!m_finished)
         m_file.cancelWriting();   // nothing under the file's name
+}
+
+void PdfStreamWriter::cannotWrite()
+{
+    // The system's reason (a full disk, a file-size limit) when the file
+    // device has none of its own.
+    const int reason = errno;
+    std::string why = m_file.errorString().toStdString();
+    if ((why.empty() || why == "Unknown error") && reason != 0)
+        why = std::strerror(reason);
+    throw std::runtime_error("Cannot write the PDF file " + m_path.toStdString() + ": " + why);
 }
 
 int PdfStreamWriter::reserve()
@@ -139,8 +151,7 @@ void PdfStreamWriter::flush()
     if (m_buffer.empty())
         return;
     if (m_file.write(m_buffer.data(), static_cast<qint64>(m_buffer.size())) != static_cast<qint64>(m_buffer.size()))
-        throw std::runtime_error("Cannot write the PDF file " + m_path.toStdString() + ": "
-                                 + m_file.errorString().toStdString());
+        cannotWrite();
     m_written += static_cast<qint64>(m_buffer.size());
     m_buffer.clear();
 }
@@ -463,8 +474,7 @@ void PdfStreamWriter::finish(const std::vector<int>& sectionPages, std::vector<O
          + " >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n");
     flush();
     if (!m_file.commit())
-        throw std::runtime_error("Cannot write the PDF file " + m_path.toStdString() + ": "
-                                 + m_file.errorString().toStdString());
+        cannotWrite();
     m_finished = true;
 }
 

@@ -55,6 +55,7 @@ private:
     void writeStream(int object, const std::string& dict, std::string_view data, bool compress);
     void append(std::string_view bytes);
     void flush();
+    [[noreturn]] void cannotWrite();
     FontSlot& fontFor(const FontSpec& spec);
     int imageFor(const QImage& image);
     // Text at a rectangle, in PDF units, into a content stream.
