@@ -80,6 +80,8 @@ TEST(HabilitaBlocoSQL, EdgeCases)
         {"start without end", "/*A(I)*/ :A", {"A"}, false, "/*A(I)*/ :A"},
         {"switching off twice", "/*A(R) ::A A(R)*/", {"A"}, false, "/*A(R) ::A A(R)*/"},
         {"malformed: end before start ends", "/*A(F)*/ x /*A(I)*/", {"A"}, false, "/*A(F)*/ x /*A(I)*/"},
+        {"a stray end marker ahead leaves the block after it switchable", "/*A(F)*/ x /*A(I)*/ :A /*A(F)*/", {"A"},
+         false, "/*A(F)*/ x /*A(R) ::A A(R)*/"},
         {"several names, each in turn", "/*A(I)*/ :A /*A(F)*/ /*B(I)*/ :B /*B(F)*/", {"A", "B"}, false,
          "/*A(R) ::A A(R)*/ /*B(R) ::B B(R)*/"},
     };
