@@ -28,6 +28,10 @@ QString FilterLookups::companyName(const QString& code)
 
 QString FilterLookups::lineDescription(const QString& code)
 {
+    // Line codes are numbers: a text that is none names no line (rather than
+    // reaching the server as a number it cannot convert).
+    if (!tryStrToFloat(code.trimmed().toStdString(), FormatSettings::library()))
+        return QString();
     return lookUp("KERVA_VEN.LINHA", "DESCRICAO", "CODIGO_LINHA", Variant::string(code.toStdString()));
 }
 

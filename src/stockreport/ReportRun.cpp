@@ -93,8 +93,11 @@ void ReportRun::checks()
     if (line.isEmpty() || line == QStringLiteral("0")) {
         f.v_sequencialLinha = 0;
     } else {
-        const Variant seq = BuscaValor("KERVA_VEN.LINHA", "SEQUENCIAL_LINHA", "CODIGO_LINHA", "",
-                                       Variant::string(f.edLinha.toStdString()));
+        // A code that is no number names no line (the codes are numbers).
+        const Variant seq = !tryStrToFloat(line.toStdString(), FormatSettings::library())
+                                ? Variant::null()
+                                : BuscaValor("KERVA_VEN.LINHA", "SEQUENCIAL_LINHA", "CODIGO_LINHA", "",
+                                             Variant::string(f.edLinha.toStdString()));
         if (seq.isEmptyOrNull())
             throw ConversionError("'' is not a valid floating point value (no product line " + f.edLinha.toStdString() + ")");
         f.v_sequencialLinha = seq.toDouble();
@@ -127,7 +130,7 @@ QString ReportRun::storeLines(const QString& memo, int key, bool numbers, double
 {
     if (memo.trimmed().isEmpty())
         return QStringLiteral("<Todos>");
-    QStringList accepted;
+    QStringList accepted, refused;
     for (const QString& line : memo.split(QLatin1Char('\n'))) {
         if (line.trimmed().isEmpty())
             continue;
@@ -137,8 +140,17 @@ QString ReportRun::storeLines(const QString& memo, int key, bool numbers, double
             // The first accepted line as it is, every further one trimmed.
             accepted << (accepted.isEmpty() ? line : line.trimmed());
         } catch (const std::exception&) {
-            ui::MessageService::warning(QString(), QStringLiteral("Campo Inválido: ") + line);
+            refused << line;
         }
+    }
+    // One warning for the memo, however many of its lines were refused: a
+    // pasted list must not become a dialog per line.
+    if (!refused.isEmpty()) {
+        constexpr int kShown = 10;
+        QString shown = QStringList(refused.mid(0, kShown)).join(QLatin1Char('\n'));
+        if (refused.size() > kShown)
+            shown += QStringLiteral("\n... (+%1)").arg(refused.size() - kShown);
+        ui::MessageService::warning(QString(), QStringLiteral("Campo Inválido: ") + shown);
     }
     return accepted.join(QStringLiteral(", "));
 }

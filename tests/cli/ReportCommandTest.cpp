@@ -85,6 +85,8 @@ TEST_F(ReportCommandTest, CommandLinesAndWhatTheyLeave)
         {"Tendal rule", {"--grouping", "11"}, "pdf", 2, 0, 0, "só é possível para produtos do tipo Tendal"},
         {"days reversed", {"--grouping", "0", "--days", "5..4"}, "pdf", 2, 0, 0, "não pode ser menor"},
         {"bad flag", {"--grouping", "0", "--colour", "red"}, "pdf", 2, 0, 0, "unknown option --colour"},
+        // A field whose check refuses the value stops the command: no report of all products instead.
+        {"unknown product", {"--grouping", "0", "--product", "9999"}, "pdf", 2, 0, 0, "Produto não encontrado"},
         {"bad grouping", {"--grouping", "16"}, "pdf", 2, 0, 0, "--grouping"},
         {"bad date", {"--grouping", "0", "--production", "31/02/2026..01/03/2026"}, "pdf", 2, 0, 0, "not a date"},
         {"bad output", {"--grouping", "0"}, "txt", 2, 0, 0, ".pdf, .xlsx or .csv"},
@@ -119,6 +121,70 @@ TEST_F(ReportCommandTest, CommandLinesAndWhatTheyLeave)
             EXPECT_EQ(field(r.out, "pages"), 0);
         }
     }
+}
+
+TEST_F(ReportCommandTest, BadFilterValuesEndInAMessageOrAReportOfThePlantNeverInAFault)
+{
+    const QString longText(10000, QLatin1Char('7'));
+    const QStringList values = {"", "-", "5-", "--1", "abc", "12345678901234567890", "1e308", "0x10",
+                                QString::fromUtf8("ção ü"), " 5 ", longText};
+    // Each flag with the value where it goes; ranges get it on one side.
+    const std::vector<std::pair<QString, QString>> flags = {
+        {"--company", "%1"}, {"--warehouse", "%1"}, {"--line", "%1"}, {"--chamber", "%1"}, {"--contract", "%1"},
+        {"--conservation", "%1"}, {"--product", "%1"}, {"--mix", "%1"}, {"--sif", "%1"}, {"--species", "%1"},
+        {"--lots", "%1"}, {"--days", "%1..9"}, {"--days", "0..%1"}, {"--address", "%1"}, {"--street", "%1"},
+        {"--column", "%1"}, {"--level", "%1"}, {"--apartment", "%1"}, {"--production", "%1..15/12/2026"},
+        {"--packing", "01/01/2026..%1"}, {"--base-date", "%1"}};
+    struct Run {
+        QString label, output;
+        std::unique_ptr<QProcess> process;
+    };
+    std::vector<Run> runs;
+    int n = 0;
+    for (const auto& [flag, shape] : flags)
+        for (const QString& v : values) {
+            Run r;
+            r.label = flag + " [" + v.left(20) + "]";
+            r.output = dir.filePath(QStringLiteral("bad-%1.pdf").arg(n++));
+            r.process = std::make_unique<QProcess>();
+            r.process->setProgram(QStringLiteral(EST03_REPORT_COMMAND));
+            r.process->setArguments({"--db", QString::fromStdString(file), "--grouping", "0", "--company", "0",
+                                     flag, shape.arg(v), "--output", r.output, "--quiet"});
+            runs.push_back(std::move(r));
+        }
+    // A few at a time: each is a process of its own.
+    for (size_t first = 0; first < runs.size(); first += 4) {
+        for (size_t i = first; i < std::min(first + 4, runs.size()); ++i)
+            runs[i].process->start();
+        for (size_t i = first; i < std::min(first + 4, runs.size()); ++i) {
+            Run& r = runs[i];
+            SCOPED_TRACE(r.label.toStdString());
+            ASSERT_TRUE(r.process->waitForFinished(60000));
+            const QString err = QString::fromUtf8(r.process->readAllStandardError());
+            const QString out = QString::fromUtf8(r.process->readAllStandardOutput());
+            ASSERT_EQ(r.process->exitStatus(), QProcess::NormalExit) << err.toStdString();
+            const int code = r.process->exitCode();
+            // A bad value is refused (2) or leads to a report; never a database failure (1).
+            if (code != 0 && code != 2) {
+                ADD_FAILURE() << r.label.toStdString() << ": exit " << code << " " << err.toStdString();
+                continue;
+            }
+            EXPECT_LE(err.count("est03-report: "), 1) << err.toStdString();   // never a second message
+            if (code == 2) {
+                EXPECT_FALSE(err.isEmpty());
+                EXPECT_FALSE(QFile::exists(r.output));
+                continue;
+            }
+            // A report of this plant's stock: nothing beyond its eight boxes.
+            ASSERT_TRUE(QFile::exists(r.output)) << err.toStdString();
+            EXPECT_LE(field(out, "boxes"), 8);
+            EXPECT_LE(field(out, "weight"), 269 + 1e-9);
+        }
+    }
+    // The plant is as it was: the hand-counted totals.
+    const Result after = report({"--grouping", "0", "--company", "0", "--output", dir.filePath("after.csv")});
+    EXPECT_EQ(field(after.out, "boxes"), 8);
+    EXPECT_DOUBLE_EQ(field(after.out, "weight"), 269);
 }
 
 TEST_F(ReportCommandTest, AFailedRunLeavesAnExistingFileAsItWas)

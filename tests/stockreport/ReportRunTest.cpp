@@ -209,6 +209,22 @@ TEST_P(ReportRunTest, MemosBecomeInListsAndHeaders)
     EXPECT_EQ(value("SELECT COUNT(*) FROM KERVA.CLAUSULA_IN WHERE CHAVE = 2"), "0");
 }
 
+TEST_P(ReportRunTest, AMemoOfManyRefusedLinesWarnsOnce)
+{
+    // Ten thousand lines pasted, every other one no number.
+    QStringList lines;
+    for (int i = 0; i < 10000; ++i)
+        lines << (i % 2 ? QStringLiteral("x%1").arg(i) : QString::number(1000 + i));
+    FilterState f;
+    f.MemoSIF = lines.join('\n');
+    EXPECT_GE(run(f), 0);
+    ASSERT_EQ(messages->boxes.size(), 1u);
+    const QString text = texts().front();
+    EXPECT_TRUE(text.startsWith("Campo Inválido: x1\nx3\n")) << text.toStdString();
+    EXPECT_TRUE(text.endsWith("... (+4990)")) << text.toStdString();
+    EXPECT_EQ(value("SELECT COUNT(*) FROM KERVA.CLAUSULA_IN WHERE CHAVE = 2"), "5000");
+}
+
 TEST_P(ReportRunTest, TheMixFillsKeyFourAndItsHeader)
 {
     FilterState f;
@@ -262,8 +278,11 @@ TEST_P(ReportRunTest, TheProductGroupingsDifferOnlyInTheirFlags)
 TEST_P(ReportRunTest, AnUnknownLineIsAConversionError)
 {
     FilterState f;
-    f.edLinha = "99";
-    EXPECT_THROW(run(f), ConversionError);
+    for (const char* unknown : {"99", "abc", "5-", "0x10", "1e308"}) {
+        SCOPED_TRACE(unknown);
+        f.edLinha = unknown;
+        EXPECT_THROW(run(f), ConversionError);
+    }
     f.edLinha = "10";
     EXPECT_GE(run(f), 0);
     EXPECT_EQ(f.v_sequencialLinha, 1);

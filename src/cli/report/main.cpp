@@ -33,16 +33,19 @@ using namespace est03;
 
 namespace {
 
-// The screen's messages, on standard error.
+// The screen's messages, on standard error. While the flags fill the screen,
+// a message is a field refusing its value: the command stops there rather
+// than run with the field the check reset (a report of other filters).
 class StderrMessages : public ui::MessageService {
 public:
     Button show(Kind, const QString&, const QString& text, QWidget*) override
     {
         std::cerr << "est03-report: " << text.toStdString() << "\n";
-        shown = true;
+        if (fillingFields)
+            throw ui::SilentAbort();
         return Button::Ok;
     }
-    bool shown = false;
+    bool fillingFields = false;
 };
 
 // Pages laid out so far, with a rate, when standard error is a terminal.
@@ -72,7 +75,7 @@ QString jsonText(const QString& text)
     return out;
 }
 
-int run(const ReportOptions& options)
+int run(const ReportOptions& options, StderrMessages& messages)
 {
     FormatSettings::setLibrary(FormatSettings::forLocale("pt_BR"));
     hostdb::HostDatabase::requireExisting(options.db);
@@ -106,7 +109,9 @@ int run(const ReportOptions& options)
     // The screen as it opens, filled from the flags.
     TF_REstoqueGeral screen;
     screen.FormShow();
+    messages.fillingFields = true;
     options.apply(screen);
+    messages.fillingFields = false;
     FilterState filters = screen.filterState();
     ReportRun reportRun(filters);
     StockReport* report = reportRun.prepare();
@@ -161,7 +166,7 @@ int main(int argc, char** argv)
     auto messages = std::make_shared<StderrMessages>();
     ui::MessageService::setInstance(messages);
     try {
-        return run(options);
+        return run(options, *messages);
     } catch (const ui::SilentAbort&) {
         return 2;   // a refused run: its message is out already
     } catch (const UsageError& e) {
