@@ -52,10 +52,27 @@ void CodeField::setDescription(const QString& description)
     label->setText(description);
 }
 
+bool CodeField::s_keepingFocus = false;
+
 void CodeField::exit()
 {
-    if (onExit)
-        ui::guarded(onExit);
+    if (!onExit || s_keepingFocus)
+        return;
+    bool refused = true;
+    ui::guarded([this, &refused] {
+        onExit();
+        refused = false;
+    });
+    // A value the check refused (its error was shown) keeps the focus: the
+    // next field's check does not trip over it again, and an action that
+    // asked for the exit does not run.
+    if (refused) {
+        // Taking the focus back passes through the field the focus was going
+        // to: that field was never entered, so its exit check does not run.
+        s_keepingFocus = true;
+        edit->setFocus(Qt::OtherFocusReason);
+        s_keepingFocus = false;
+    }
 }
 
 bool CodeField::accepts(QChar ch) const

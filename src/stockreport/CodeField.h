@@ -52,6 +52,7 @@ private:
     bool accepts(QChar ch) const;
 
     Keys m_keys;
+    static bool s_keepingFocus;   // a refused field is taking the focus back
 };
 
 } // namespace est03

@@ -501,3 +501,96 @@ TEST_P(FilterPanelTest, ExportarWritesTheGroupingsRowsAsAWorkbook)
     EXPECT_EQ(rows, 1u + 3u) << sheet;
     EXPECT_NE(sheet.find("CAIXAS"), std::string::npos);
 }
+
+TEST_P(FilterPanelTest, BadInputInAnyFieldEndsInOneMessageAndTheScreenStaysRight)
+{
+    TF_REstoqueGeral real;
+    real.show();
+    real.rgTipoRelatorio->setItemIndex(1);
+    QTemporaryDir dir;
+    int printedRuns = 0;
+    report::ReportPrinter::setChooser([&](QPrinter& printer, int, QWidget*) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath(QStringLiteral("run-%1.pdf").arg(++printedRuns)));
+        return true;
+    });
+    // What the user does: pastes the text into the field and leaves it.
+    auto paste = [](QWidget* field, const QString& text) {
+        field->setFocus();
+        QApplication::processEvents();
+        if (auto* edit = qobject_cast<QLineEdit*>(field)) {
+            edit->selectAll();
+            edit->insert(text);   // as a paste: through the field's validator
+        } else {
+            qobject_cast<QPlainTextEdit*>(field)->setPlainText(text);
+        }
+        QTest::keyClick(field, Qt::Key_Tab);
+        QApplication::processEvents();
+    };
+    auto text = [](QWidget* field) {
+        auto* edit = qobject_cast<QLineEdit*>(field);
+        return edit ? edit->text() : qobject_cast<QPlainTextEdit*>(field)->toPlainText();
+    };
+    // Prints the report; the printed file's text, empty when nothing printed.
+    auto print = [&] {
+        const int before = printedRuns;
+        real.B_Imprime->click();
+        QApplication::processEvents();
+        return printedRuns == before ? std::string() : pdfText(dir.filePath(QStringLiteral("run-%1.pdf").arg(printedRuns)));
+    };
+    const QString longText(10000, QLatin1Char('7'));
+    QStringList longMemo;
+    for (int i = 0; i < 10000; ++i)
+        longMemo << (i % 3 ? QString::number(i) : QStringLiteral("x%1").arg(i));
+    const QStringList values = {"", "-", "5-", "--1", "abc", "12345678901234567890", "1e308", "0x10",
+                                QString::fromUtf8("ção ü"), " 5 ", longText, longMemo.join('\n')};
+    struct Field {
+        const char* name;
+        QWidget* widget;
+        QCheckBox* enabledBy = nullptr;
+    };
+    const Field fields[] = {
+        {"empresa", real.empresa->edit}, {"almoxarifado", real.almoxarifado->edit}, {"linha", real.linha->edit},
+        {"camara", real.camara->edit}, {"contrato", real.contrato->edit}, {"conservacao", real.conservacao->edit},
+        {"produto", real.produto->edit}, {"EdtDiasEstoqueIni", real.EdtDiasEstoqueIni},
+        {"EdtDiasEstoqueFim", real.EdtDiasEstoqueFim}, {"MemoSIF", real.MemoSIF},
+        {"edtEspecieMovimento", real.edtEspecieMovimento}, {"DT_Inicial", real.DT_Inicial, real.Chk_Periodo},
+        {"DT_EmbalagemFim", real.DT_EmbalagemFim, real.chk_dataEmbalagem},
+        {"edtDataBase", real.edtDataBase, real.ckbDataBase}};
+    // The screen's own run, before anything: company 0, warehouse 10.
+    const std::string right = print();
+    ASSERT_NE(right.find("257,000"), std::string::npos) << right;
+    for (const Field& f : fields) {
+        const QString original = text(f.widget);
+        for (const QString& v : values) {
+            SCOPED_TRACE(std::string(f.name) + " [" + v.left(20).replace('\n', ' ').toStdString() + "]");
+            if (f.enabledBy && !f.enabledBy->isChecked())
+                f.enabledBy->click();
+            messages->boxes.clear();
+            paste(f.widget, v);
+            auto said = [&] {
+                QStringList t;
+                for (const auto& b : messages->boxes)
+                    t << b.text.left(120);
+                return t.join(" | ").toStdString();
+            };
+            EXPECT_LE(messages->boxes.size(), 1u) << said();   // leaving the field: one message at most
+            messages->boxes.clear();
+            const std::string printed = print();
+            EXPECT_LE(messages->boxes.size(), 1u) << said();   // the run: one message at most
+            // A printed report names the run it is of: the header is there.
+            if (!printed.empty())
+                EXPECT_NE(printed.find("Estoque Físico por Linha de Produto"), std::string::npos) << printed;
+            // Back to what the field held: the screen prints the right totals again.
+            messages->boxes.clear();
+            paste(f.widget, original);
+            if (f.enabledBy && f.enabledBy->isChecked())
+                f.enabledBy->click();
+            real.grpbxProducaoBloqueada->setItemIndex(0);   // the base date's box switched it
+            const std::string again = print();
+            ASSERT_NE(again.find("257,000"), std::string::npos)
+                << again << (messages->boxes.empty() ? QString() : messages->boxes.front().text).toStdString();
+        }
+    }
+    report::ReportPrinter::setChooser({});
+}
