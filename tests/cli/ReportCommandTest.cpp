@@ -187,6 +187,49 @@ TEST_F(ReportCommandTest, BadFilterValuesEndInAMessageOrAReportOfThePlantNeverIn
     EXPECT_DOUBLE_EQ(field(after.out, "weight"), 269);
 }
 
+TEST_F(ReportCommandTest, TextThatLooksLikeSqlIsOnlyEverAValue)
+{
+    // Chamber 102 has a structured address: the street and friends reach the statement.
+    exec("UPDATE KERVA_MAT.CAMARA SET POSICAO_RUA = 1, TAMANHO_RUA = 2 WHERE CODIGO_CAMARA = 102");
+    const QStringList texts = {"' OR '1'='1", "'); DELETE FROM KERVA_PCP.LOTE_ENTRADA; --", "/*P_DATA(F)*/",
+                               ":P_LINHA", "(+)", "1) OR (1=1"};
+    struct Target {
+        const char* flag;
+        QStringList run;   // the report that takes the flag
+    };
+    const Target targets[] = {
+        {"--species", {"--grouping", "0"}},
+        {"--street", {"--grouping", "14", "--chamber", "102"}},
+        {"--column", {"--grouping", "14", "--chamber", "102"}},
+        {"--level", {"--grouping", "14", "--chamber", "102"}},
+        {"--apartment", {"--grouping", "14", "--chamber", "102"}},
+        {"--sif", {"--grouping", "0"}},
+        {"--lots", {"--grouping", "0"}},
+        {"--line", {"--grouping", "0"}},
+    };
+    const std::string items = value("SELECT COUNT(*) FROM KERVA_PCP.LOTE_ENTRADA");
+    const std::string chambers = value("SELECT COUNT(*) FROM KERVA_MAT.CAMARA");
+    for (const Target& t : targets) {
+        // Without the text the same report has boxes: a zero below is the text's doing.
+        const Result control =
+            report(t.run + QStringList{"--company", "0", "--output", dir.filePath("control.csv"), "--quiet"});
+        ASSERT_EQ(control.exit, 0) << control.err.toStdString();
+        EXPECT_GT(field(control.out, "boxes"), 0);
+        for (const QString& text : texts) {
+            SCOPED_TRACE(std::string(t.flag) + " " + text.toStdString());
+            const QString out = dir.filePath("sql.csv");
+            QFile::remove(out);
+            const Result r = report(t.run + QStringList{"--company", "0", t.flag, text, "--output", out, "--quiet"});
+            // Refused as a value, or a report in which the text matched nothing.
+            ASSERT_TRUE(r.exit == 0 || r.exit == 2) << r.err.toStdString();
+            if (r.exit == 0)
+                EXPECT_EQ(field(r.out, "boxes"), 0) << r.out.toStdString();
+            EXPECT_EQ(value("SELECT COUNT(*) FROM KERVA_PCP.LOTE_ENTRADA"), items);
+            EXPECT_EQ(value("SELECT COUNT(*) FROM KERVA_MAT.CAMARA"), chambers);
+        }
+    }
+}
+
 TEST_F(ReportCommandTest, AFailedRunLeavesAnExistingFileAsItWas)
 {
     const QString out = dir.filePath("estoque.pdf");
