@@ -1,6 +1,7 @@
 #include "platform/db/oracle/Parser.h"
 
 #include <algorithm>
+#include <charconv>
 #include <set>
 
 #include "platform/db/oracle/Lexer.h"
@@ -629,7 +630,10 @@ ExprPtr Parser::parsePrimary()
     }
     case TokenKind::Placeholder: {
         auto e = std::make_unique<Expr>(Expr::Kind::Placeholder, t.pos);
-        e->index = std::stoi(take().text);
+        const std::string digits = take().text;
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), e->index);
+        if (error != std::errc() || end != digits.data() + digits.size() || e->index < 1)
+            throw SyntaxError("ORA-01036: illegal variable name/number ?" + digits, t.pos);
         return e;
     }
     case TokenKind::Symbol:

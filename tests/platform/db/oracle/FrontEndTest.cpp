@@ -323,6 +323,7 @@ TEST_P(FrontEndTest, UnsupportedConstructsNameWhatAndWhere)
         {"SELECT X FROM NOWHERE", "ORA-00942"},
         {"SELECT P.NADA FROM KERVA.PRODUTO P", "ORA-00904"},
         {"SELECT 'abc FROM DUAL", "unterminated text literal at line 1, column 8"},
+        {"SELECT ?99999999999 FROM DUAL", "ORA-01036"},
         {"SELECT ID FROM KERVA.PRODUTO WHERE", "expected an expression, found end of statement"},
     };
     for (const Bad& b : cases) {
