@@ -30,7 +30,7 @@ PGresult* run(PGconn* conn, const std::string& sql)
             PGresult* r;
             ~Clear() { PQclear(r); }
         } clear{r};
-        throwPgError(r, PQerrorMessage(conn));
+        throwPgError(r, conn);
     }
     return r;
 }

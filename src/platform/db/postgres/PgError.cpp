@@ -32,8 +32,13 @@ constexpr Code kCodes[] = {
 
 } // namespace
 
-void throwPgError(const pg_result* result, const std::string& fallback)
+void throwPgError(const pg_result* result, const pg_conn* connection)
 {
+    const std::string fallback = PQerrorMessage(connection);
+    if (PQstatus(connection) == CONNECTION_BAD)
+        throw DatabaseError("ORA-03114: not connected to ORACLE (the connection to the database server was lost: "
+                                + fallback + "); connect again and repeat the operation",
+                            3114);
     const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
     const char* primary = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
     const std::string message = primary ? primary : fallback;

@@ -2,12 +2,15 @@
 
 #include <string>
 
+struct pg_conn;
 struct pg_result;
 
 namespace est03::db {
 
 // A failed command as the engine reports it: the server's code in the
-// Oracle-style form the error translation knows, then the server's text.
-[[noreturn]] void throwPgError(const pg_result* result, const std::string& fallback);
+// Oracle-style form the error translation knows, then the server's text. A
+// connection that is gone (the server stopped, the session ended) says so and
+// what to do, whatever the command was.
+[[noreturn]] void throwPgError(const pg_result* result, const pg_conn* connection);
 
 } // namespace est03::db

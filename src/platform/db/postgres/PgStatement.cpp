@@ -56,12 +56,12 @@ PgStatement::PgStatement(PgConnection& connection, const std::string& sql)
             PGresult* r;
             ~Clear() { PQclear(r); }
         } clear{prepared};
-        throwPgError(prepared, PQerrorMessage(connection.handle()));
+        throwPgError(prepared, connection.handle());
     }
     PQclear(prepared);
     m_description = PQdescribePrepared(connection.handle(), m_name.c_str());
     if (PQresultStatus(m_description) != PGRES_COMMAND_OK)
-        throwPgError(m_description, PQerrorMessage(connection.handle()));
+        throwPgError(m_description, connection.handle());
     m_params.resize(static_cast<size_t>(PQnparams(m_description)));
     m_null.assign(m_params.size(), true);
 }
@@ -136,7 +136,7 @@ bool PgStatement::step()
                 PGresult* r;
                 ~Clear() { PQclear(r); }
             } clear{failed};
-            throwPgError(failed, PQerrorMessage(m_connection.handle()));
+            throwPgError(failed, m_connection.handle());
         }
         const char* tuples = PQcmdTuples(m_result);
         m_changes = status == PGRES_COMMAND_OK && tuples && *tuples ? std::atoll(tuples) : 0;
