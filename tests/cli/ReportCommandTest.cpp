@@ -45,6 +45,7 @@ protected:
     }
 
     static std::string run(const std::string& command) { return test::commandOutput(command); }
+    void checkBadValues(const std::vector<std::pair<QString, QString>>& flags);
 
     QTemporaryDir dir;
 };
@@ -123,18 +124,14 @@ TEST_F(ReportCommandTest, CommandLinesAndWhatTheyLeave)
     }
 }
 
-TEST_F(ReportCommandTest, BadFilterValuesEndInAMessageOrAReportOfThePlantNeverInAFault)
+// Every bad value through each flag (with the value where it goes: ranges get
+// it on one side): refused with a message, or a report of this plant's stock
+// and no more; never a database failure, a crash or a second message.
+void ReportCommandTest::checkBadValues(const std::vector<std::pair<QString, QString>>& flags)
 {
     const QString longText(10000, QLatin1Char('7'));
     const QStringList values = {"", "-", "5-", "--1", "abc", "12345678901234567890", "1e308", "0x10",
                                 QString::fromUtf8("ção ü"), " 5 ", longText};
-    // Each flag with the value where it goes; ranges get it on one side.
-    const std::vector<std::pair<QString, QString>> flags = {
-        {"--company", "%1"}, {"--warehouse", "%1"}, {"--line", "%1"}, {"--chamber", "%1"}, {"--contract", "%1"},
-        {"--conservation", "%1"}, {"--product", "%1"}, {"--mix", "%1"}, {"--sif", "%1"}, {"--species", "%1"},
-        {"--lots", "%1"}, {"--days", "%1..9"}, {"--days", "0..%1"}, {"--address", "%1"}, {"--street", "%1"},
-        {"--column", "%1"}, {"--level", "%1"}, {"--apartment", "%1"}, {"--production", "%1..15/12/2026"},
-        {"--packing", "01/01/2026..%1"}, {"--base-date", "%1"}};
     struct Run {
         QString label, output;
         std::unique_ptr<QProcess> process;
@@ -185,6 +182,20 @@ TEST_F(ReportCommandTest, BadFilterValuesEndInAMessageOrAReportOfThePlantNeverIn
     const Result after = report({"--grouping", "0", "--company", "0", "--output", dir.filePath("after.csv")});
     EXPECT_EQ(field(after.out, "boxes"), 8);
     EXPECT_DOUBLE_EQ(field(after.out, "weight"), 269);
+}
+
+TEST_F(ReportCommandTest, BadValuesInTheCodeFlagsEndInAMessageOrAReportNeverInAFault)
+{
+    checkBadValues({{"--company", "%1"}, {"--warehouse", "%1"}, {"--line", "%1"}, {"--chamber", "%1"},
+                    {"--contract", "%1"}, {"--conservation", "%1"}, {"--product", "%1"}, {"--mix", "%1"},
+                    {"--address", "%1"}, {"--days", "%1..9"}, {"--days", "0..%1"}});
+}
+
+TEST_F(ReportCommandTest, BadValuesInTheListTextAndDateFlagsEndInAMessageOrAReportNeverInAFault)
+{
+    checkBadValues({{"--sif", "%1"}, {"--species", "%1"}, {"--lots", "%1"}, {"--street", "%1"}, {"--column", "%1"},
+                    {"--level", "%1"}, {"--apartment", "%1"}, {"--production", "%1..15/12/2026"},
+                    {"--packing", "01/01/2026..%1"}, {"--base-date", "%1"}});
 }
 
 TEST_F(ReportCommandTest, TextThatLooksLikeSqlIsOnlyEverAValue)
