@@ -35,8 +35,8 @@ void destroyScalar(void* p)
 SqliteConnection::SqliteConnection(const std::string& file, const std::string& userName)
     : m_userName(upperName(userName))
 {
-    const int rc = sqlite3_open_v2(file.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI,
-                                   nullptr);
+    int rc = sqlite3_open_v2(file.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI,
+                             nullptr);
     if (rc != SQLITE_OK) {
         const std::string msg = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc);
         sqlite3_close(m_db);
@@ -54,7 +54,18 @@ SqliteConnection::SqliteConnection(const std::string& file, const std::string& u
     sqlite3_exec(m_db, "PRAGMA case_sensitive_like = ON", nullptr, nullptr, nullptr);
     // Reports read the stock many times over (a detail query per summary row):
     // the file mapped and a larger page cache save a system call per page read.
-    sqlite3_exec(m_db, "PRAGMA mmap_size = 268435456; PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
+    // These read the schema: the first statements that need the file, so a
+    // file another writer holds locked, or one that is no database, fails
+    // here, once, rather than silently and again at the first query.
+    char* err = nullptr;
+    rc = sqlite3_exec(m_db, "PRAGMA mmap_size = 268435456; PRAGMA cache_size = -65536", nullptr, nullptr, &err);
+    if (rc != SQLITE_OK) {
+        const std::string msg = err ? err : sqlite3_errstr(rc);
+        sqlite3_free(err);
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        throw DatabaseError("ORA-12154: cannot open database '" + file + "': " + msg, rc);
+    }
     m_catalog = std::make_unique<SqliteCatalog>(*this);
     registerOracleFunctions(m_db, *this);
 }
