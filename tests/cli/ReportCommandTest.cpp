@@ -360,7 +360,9 @@ TEST_F(ReportCommandTest, TheStatementLogReplaysInTheShellWithTheSameTotals)
                  summary.toUtf8() + ");\n");
     script.close();
     const QStringList replayed = QString::fromStdString(
-        run("sqlite3 '" + file + "' '.read " + script.fileName().toStdString() + "' 2>&1")).trimmed().split('|');
+        run(EST03_SHELL_ENVIRONMENT "sqlite3 '" + file + "' '.read " + script.fileName().toStdString() + "' 2>&1"))
+        .trimmed()
+        .split('|');
     ASSERT_EQ(replayed.size(), 2) << replayed.join('|').toStdString();
     EXPECT_EQ(replayed[0].toDouble(), 8);
     EXPECT_DOUBLE_EQ(replayed[1].toDouble(), 269);
