@@ -40,9 +40,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto back = tryStrToFloat(plain, fs);
         const double scale = std::pow(10.0, k.decimals);
         const double rounded = std::round(value * scale) / scale;
-        // Halves may round either way in binary; a difference of one unit in
-        // the last place shown is the most allowed.
-        if (!back || std::fabs(*back - rounded) > 1.0001 / scale)
+        // Halves may round either way in binary (the reference's value * scale
+        // too); a difference of one unit in the last place shown, plus the
+        // doubles' own spacing at this size, is the most allowed.
+        if (!back || std::fabs(*back - rounded) > 1.0 / scale + std::fabs(value) * 1e-15)
             propertyFailed("a formatted number does not read back", std::string(k.format) + " -> " + text);
     }
     return 0;
