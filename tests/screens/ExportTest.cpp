@@ -77,13 +77,7 @@ protected:
         HostDbFixture::TearDown();
     }
 
-    QStringList texts() const
-    {
-        QStringList out;
-        for (const auto& b : messages->boxes)
-            out << b.text;
-        return out;
-    }
+    QStringList texts() const { return messages->texts(); }
 
     std::shared_ptr<test::RecordingMessageService> messages;
     std::unique_ptr<db::Query> rows;

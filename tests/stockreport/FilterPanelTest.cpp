@@ -568,12 +568,7 @@ TEST_P(FilterPanelTest, BadInputInAnyFieldEndsInOneMessageAndTheScreenStaysRight
                 f.enabledBy->click();
             messages->boxes.clear();
             paste(f.widget, v);
-            auto said = [&] {
-                QStringList t;
-                for (const auto& b : messages->boxes)
-                    t << b.text.left(120);
-                return t.join(" | ").toStdString();
-            };
+            auto said = [&] { return messages->texts().join(" | ").left(600).toStdString(); };
             EXPECT_LE(messages->boxes.size(), 1u) << said();   // leaving the field: one message at most
             messages->boxes.clear();
             const std::string printed = print();

@@ -57,13 +57,7 @@ protected:
         return q.field(0).asString();
     }
 
-    QStringList texts() const
-    {
-        QStringList out;
-        for (const auto& b : messages->boxes)
-            out << b.text;
-        return out;
-    }
+    QStringList texts() const { return messages->texts(); }
 
     std::shared_ptr<test::RecordingMessageService> messages;
     QString focused;

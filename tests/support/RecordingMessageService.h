@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <vector>
 
@@ -28,6 +29,15 @@ public:
         auto r = std::make_shared<RecordingMessageService>();
         ui::MessageService::setInstance(r);
         return r;
+    }
+
+    // The texts of the boxes shown, in order.
+    QStringList texts() const
+    {
+        QStringList out;
+        for (const Box& b : boxes)
+            out << b.text;
+        return out;
     }
 
     std::vector<Box> boxes;
