@@ -223,31 +223,30 @@ QWidget* TF_Preview::buildNavigation()
     return pnlNavegacao;
 }
 
-void TF_Preview::buildOutline()
+void TF_Preview::extendOutline()
 {
     // A node per page; under it the groups that start there, nested by level.
-    tvEstrutura->clear();
     if (!m_pages)
         return;
-    std::vector<QTreeWidgetItem*> pages;
-    for (int i = 1; i <= m_pages->count(); ++i) {
-        auto* item = new QTreeWidgetItem(tvEstrutura, {QStringLiteral("Página %1").arg(i)});
-        item->setData(0, Qt::UserRole, i);
-        pages.push_back(item);
+    const int count = m_pages->count();
+    for (; m_outlinePages < count; ++m_outlinePages) {
+        auto* item = new QTreeWidgetItem(tvEstrutura, {QStringLiteral("Página %1").arg(m_outlinePages + 1)});
+        item->setData(0, Qt::UserRole, m_outlinePages + 1);
     }
-    std::vector<QTreeWidgetItem*> open;   // the last node of each level
-    for (const report::OutlineNode& node : m_pages->outline()) {
-        if (node.page < 1 || node.page > m_pages->count())
+    const std::vector<report::OutlineNode>& nodes = m_pages->outline();
+    for (; m_outlineNodes < nodes.size(); ++m_outlineNodes) {
+        const report::OutlineNode& node = nodes[m_outlineNodes];
+        if (node.page < 1 || node.page > count)
             continue;
         const auto level = static_cast<size_t>(node.level);
-        QTreeWidgetItem* parent = pages[static_cast<size_t>(node.page - 1)];
-        if (level > 0 && level <= open.size() && open[level - 1]
-            && open[level - 1]->data(0, Qt::UserRole).toInt() == node.page)
-            parent = open[level - 1];
+        QTreeWidgetItem* parent = tvEstrutura->topLevelItem(node.page - 1);
+        if (level > 0 && level <= m_openNodes.size() && m_openNodes[level - 1]
+            && m_openNodes[level - 1]->data(0, Qt::UserRole).toInt() == node.page)
+            parent = m_openNodes[level - 1];
         auto* item = new QTreeWidgetItem(parent, {node.text});
         item->setData(0, Qt::UserRole, node.page);
-        open.resize(level + 1);
-        open[level] = item;
+        m_openNodes.resize(level + 1);
+        m_openNodes[level] = item;
     }
 }
 
@@ -256,8 +255,9 @@ bool TF_Preview::findText(const QString& text, bool forward)
     if (!m_pages || m_pages->count() == 0 || text.isEmpty())
         return false;
     const int count = m_pages->count();
-    // From the page after the last one found (or the current page at first).
-    int start = m_foundPage ? m_foundPage + (forward ? 1 : -1) : ppViewer1->currentPage();
+    // From the page shown; past the last hit while the view still shows its page.
+    const int shown = ppViewer1->currentPage();
+    const int start = m_foundPage == shown ? shown + (forward ? 1 : -1) : shown;
     for (int step = 0; step < count; ++step) {
         const int page = ((start - 1 + (forward ? step : -step)) % count + count) % count + 1;
         std::vector<QRectF> found;
@@ -312,14 +312,28 @@ void TF_Preview::NumEdit1Enter()
     if (Executed || !m_report)
         return;
     Executed = true;
+    // Laid out from the window's own event loop, never from inside its showing:
+    // the loop is running by then, so closing the window at any moment ends it.
+    QMetaObject::invokeMethod(this, [this] { ui::guarded([this] { generate(); }); }, Qt::QueuedConnection);
+}
+
+void TF_Preview::generate()
+{
+    if (!isVisible())
+        return;   // closed before its turn came
     ++m_generations;
-    // The window stays responsive while a long report is laid out: Sair (or Esc) cancels.
     m_generating = true;
     m_cancel = false;
+    // However the generation ends, a close asked for meanwhile is carried out.
     struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-    } done{m_generating};
+        TF_Preview* preview;
+        ~Done()
+        {
+            preview->m_generating = false;
+            if (preview->m_cancel)
+                preview->QDialog::reject();
+        }
+    } done{this};
     report::Paginator paginator(*m_report, FormatSettings::library(), DateTime::now());
     m_pages = std::make_shared<report::PageStore>(m_report->page.pageSize());
     ppViewer1->setPages(m_pages);
@@ -327,26 +341,36 @@ void TF_Preview::NumEdit1Enter()
     try {
         // The pages show as they are laid out; the window answers meanwhile.
         paginator.run(*m_pages, [this](int pages) {
-            L_Status->setText(QStringLiteral("Gerando página %1 ...").arg(pages));
-            ppViewer1->refresh();
-            m_thumbnails->refresh();
+            showProgress(pages);
             QApplication::processEvents();
             return !m_cancel;
         });
-        ppViewer1->refresh();
-        m_thumbnails->refresh();
-        buildOutline();
-        L_Status->setText(ppViewer1->status());
-        if (m_cancel)
-            close();   // Sair pressed after the last page began: the user still wants out
     } catch (const report::GenerationCancelled&) {
         // Nothing of a report cut short stays on view.
         m_pages.reset();
         ppViewer1->setPages(nullptr);
         m_thumbnails->setPages(nullptr);
+        tvEstrutura->clear();
         L_Status->setText(QStringLiteral("Geração cancelada."));
-        close();
+        return;
     }
+    ppViewer1->refresh();
+    m_thumbnails->refresh();
+    extendOutline();
+    L_Status->setText(ppViewer1->status());
+    if (m_printWhenDone && !m_cancel) {
+        m_printWhenDone = false;
+        print();
+    }
+}
+
+void TF_Preview::showProgress(int pages)
+{
+    ppViewer1->refresh();   // the viewer's status counts the pages so far
+    m_thumbnails->refresh();
+    extendOutline();
+    if (m_printWhenDone)
+        L_Status->setText(QStringLiteral("Gerando página %1 ... a impressão começa ao final.").arg(pages));
 }
 
 bool TF_Preview::eventFilter(QObject* watched, QEvent* event)
@@ -448,18 +472,34 @@ void TF_Preview::ppViewer1StatusChange(const QString& status)
 
 void TF_Preview::B_ImprimeClick()
 {
-    // Printed once the whole report is there (its page counts are known then).
-    if (!m_generating && ppViewer1->pages() && ppViewer1->pages()->complete())
+    // The page counts are known once the whole report is there: while it is
+    // laid out, the print waits for the last page.
+    if (m_generating) {
+        m_printWhenDone = true;
+        showProgress(m_pages ? m_pages->count() : 0);
+        return;
+    }
+    print();
+}
+
+void TF_Preview::print()
+{
+    if (ppViewer1->pages() && ppViewer1->pages()->complete())
         report::ReportPrinter::print(*ppViewer1->pages(), this);
 }
 
 void TF_Preview::B_SairClick()
 {
+    close();
+}
+
+void TF_Preview::reject()
+{
     if (m_generating) {
         m_cancel = true;   // the generation stops at its next page and closes the window
         return;
     }
-    close();
+    QDialog::reject();
 }
 
 } // namespace est03

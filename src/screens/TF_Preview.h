@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <memory>
+#include <vector>
 
 class QComboBox;
 class QGroupBox;
@@ -14,6 +15,7 @@ class QTabWidget;
 class QToolBar;
 class QToolButton;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace est03 {
 
@@ -29,8 +31,9 @@ class TNumEdit;
 // a page-number field, zoom, the page viewer and a status line; beside the
 // page an outline (a node per page and per group) and page thumbnails, and a
 // find box that finds text on the pages. The report is generated when the
-// page field first gets the focus; its first pages show while the rest is
-// laid out.
+// page field first gets the focus, from the window's own event loop; its
+// first pages show while the rest is laid out, and Sair, Esc or the close box
+// stop the work and close the window at any moment.
 class TF_Preview : public QDialog {
     Q_OBJECT
 public:
@@ -43,6 +46,7 @@ public:
     void setReport(report::ReportDefinition& report);
 
     int generations() const { return m_generations; }
+    bool generating() const { return m_generating; }
 
     report::PageViewer* ppViewer1;
     QToolBar* ToolBar1;
@@ -66,8 +70,9 @@ public:
     QToolButton* btnLocalizarAnterior;
     QToolButton* btnLocalizarProxima;
 
-    // Finds the text on the next (or previous) page that holds it, from the
-    // current one, and marks it there. False when no page holds it.
+    // Finds the text on the next (or previous) page that holds it and marks it
+    // there: from the page shown, after the last hit while the view stays on it.
+    // False when no page holds it.
     bool findText(const QString& text, bool forward = true);
 
     void FormShow();
@@ -80,6 +85,10 @@ public:
     void B_ImprimeClick();
     void B_SairClick();
 
+    // Closing while the report is laid out stops the work first; the window
+    // closes as soon as it has stopped.
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -87,7 +96,11 @@ protected:
 private:
     QToolButton* pageButton(const QString& name, const QString& symbol, const QString& hint);
     QWidget* buildNavigation();
-    void buildOutline();
+    void generate();
+    void showProgress(int pages);
+    // Adds the pages laid out since the last call, and the groups that start on them, to the outline.
+    void extendOutline();
+    void print();
 
     report::ReportDefinition* m_report = nullptr;
     std::shared_ptr<report::PageStore> m_pages;
@@ -96,7 +109,12 @@ private:
     bool Executed = false;
     bool m_generating = false;
     bool m_cancel = false;
+    bool m_printWhenDone = false;
     int m_generations = 0;
+    int m_outlinePages = 0;                     // pages already in the outline
+    size_t m_outlineNodes = 0;                  // groups already in the outline
+    std::vector<QTreeWidgetItem*> m_openNodes;  // the last node of each level
+
 };
 
 } // namespace est03

@@ -77,9 +77,11 @@ protected:
     std::function<void(QObject*)> EventoVisualizaFilho;
     std::function<void(QObject*)> EventoImprimeFilho;
 
-private:
+    // Runs a toolbar action as a click does: after the focused field's exit
+    // check, and never while another action runs.
     void guard(QToolButton* button, const std::function<void(QObject*)>& action);
 
+private:
     QWidget* m_body;
     bool BotaoClicado = false;
 };

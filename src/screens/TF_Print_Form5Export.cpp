@@ -22,16 +22,13 @@ namespace est03 {
 
 namespace {
 
-using Button = ui::MessageService::Button;
-using Kind = ui::MessageService::Kind;
-
+// The overwrite question: a warning that asks Yes or No.
 bool overwriteRefused(const QString& path)
 {
     return QFile::exists(path)
-        && ui::MessageService::instance().show(Kind::Warning, QString(),
-                                               QStringLiteral("O Arquivo informado já existe. \nDeseja sobrescrever o "
-                                                              "arquivo existente?"))
-        != Button::Yes;
+        && !ui::MessageService::ask(ui::MessageService::Kind::Warning, QString(),
+                                    QStringLiteral("O Arquivo informado já existe. \nDeseja sobrescrever o "
+                                                   "arquivo existente?"));
 }
 
 } // namespace
@@ -107,9 +104,8 @@ void TF_Print_Form5::exportar_excel2(db::Query& Q_Registro, const QString& camin
                                       "ou OpenOffice."));
         return;
     }
-    if (ui::MessageService::instance().show(Kind::Confirmation, QStringLiteral(".:: Processo Concluído ::."),
-                                            QStringLiteral("Exportação concluída! \nDeseja visualizar a planilha?"))
-        == Button::Yes)
+    if (ui::MessageService::confirm(QStringLiteral(".:: Processo Concluído ::."),
+                                    QStringLiteral("Exportação concluída! \nDeseja visualizar a planilha?")))
         AbrePlanilha(caminho);
 }
 

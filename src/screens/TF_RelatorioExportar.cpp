@@ -10,6 +10,7 @@
 #include "platform/ui/Guarded.h"
 #include "platform/ui/MessageService.h"
 #include "screens/TF_Print_Form5.h"
+#include "screens/ToolbarFrame.h"
 
 namespace est03 {
 
@@ -20,8 +21,8 @@ TF_RelatorioExportar::TF_RelatorioExportar(QWidget* parent) : TF_Consult_Form5(p
     resize(489, 168);
     B_Localiza->setText(QStringLiteral("&Salvar"));
     B_Localiza->setToolTip(QStringLiteral("Salvar"));
-    b_detalhe->hide();
-    b_imprime->hide();
+    ToolbarFrame::setButtonVisible(ToolBar1, b_detalhe, false);
+    ToolbarFrame::setButtonVisible(ToolBar1, b_imprime, false);
 
     auto* grid = new QGridLayout(body());
     Label1 = new QLabel(QStringLiteral("Formato"), body());

@@ -1,5 +1,7 @@
 #include "stockreport/TF_REstoqueGeral.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -130,18 +132,27 @@ TF_REstoqueGeral::TF_REstoqueGeral(QWidget* parent) : TF_Print_Form5(parent)
     EventoVisualizaFilho = EventoImprimeFilho = [this](QObject* sender) { Imprime_Visualiza(sender); };
     // Exportar: the chosen grouping's rows as a workbook, or its report as a PDF file.
     ToolbarFrame::setButtonVisible(ToolBar1, B_Exportar, true);
-    connect(B_Exportar, &QToolButton::clicked, this, [this] { ui::guarded([this] { Exportar(); }); });
+    connect(B_Exportar, &QToolButton::clicked, this, [this] { guard(B_Exportar, [this](QObject*) { Exportar(); }); });
 }
 
 void TF_REstoqueGeral::Exportar()
 {
-    m_filters = filterState();
-    StockReport* report = m_run->prepare();
-    if (report)
+    if (StockReport* report = prepareRun())
         exportar_relatorio(&report->summary(), &report->definition(), 0);
 }
 
 void TF_REstoqueGeral::Imprime_Visualiza(QObject* sender)
+{
+    StockReport* report = prepareRun();
+    if (!report)
+        return;
+    if (sender == B_Visualiza)
+        Preview(sender, report->definition());
+    else
+        report::ReportPrinter::print(report->definition(), this);
+}
+
+StockReport* TF_REstoqueGeral::prepareRun()
 {
     m_filters = filterState();
     // The run rewrites the upper days bound and an empty warehouse: the edits
@@ -154,13 +165,7 @@ void TF_REstoqueGeral::Imprime_Visualiza(QObject* sender)
             screen->almoxarifado->setText(screen->m_filters.Edt_Almoxarifado);
         }
     } writeBack{this};
-    StockReport* report = m_run->prepare();
-    if (!report)
-        return;
-    if (sender == B_Visualiza)
-        Preview(sender, report->definition());
-    else
-        report::ReportPrinter::print(report->definition(), this);
+    return m_run->prepare();
 }
 
 TF_REstoqueGeral::~TF_REstoqueGeral()
@@ -200,9 +205,10 @@ void TF_REstoqueGeral::buildFilterPanel(QWidget* body)
                                QString(), QString());
     ckbMixProduto = checkBox(pnlFiltro, "ckbMixProduto", QStringLiteral("    Mix de Produto"), false);
     grid->addWidget(ckbMixProduto, r++, 0);
-    mixProduto->edit->setReadOnly(true);
-    mixProduto->button->setEnabled(false);
-    mixProduto->label->hide();
+    // Enter goes from the check box to its mix, not the other way round.
+    setTabOrder(ckbMixProduto, mixProduto->edit);
+    setTabOrder(mixProduto->edit, mixProduto->button);
+    setMixEditable(false);
 
     MemoSIF = memo(pnlFiltro, "MemoSIF", 40);
     MemoSIF->setFixedWidth(kMemoWidth);
@@ -384,6 +390,9 @@ void TF_REstoqueGeral::buildGroupingPanel(QWidget* body)
     q->addWidget(cmbQuebra, 1);
     v->addWidget(pnlQuebra);
     connect(cmbQuebra, &QComboBox::currentIndexChanged, this, [this] { ui::guarded([this] { cmbQuebraChange(); }); });
+    // The list closing up is seen on its popup window going away.
+    m_quebraPopup = cmbQuebra->view()->window();
+    m_quebraPopup->installEventFilter(this);
 
     Pnl_CamaraEndereco = panel(quebra, "Pnl_CamaraEndereco", 26);
     auto* addressRows = new QHBoxLayout(Pnl_CamaraEndereco);
@@ -474,6 +483,8 @@ void TF_REstoqueGeral::FormShow()
 
 bool TF_REstoqueGeral::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_quebraPopup && event->type() == QEvent::Hide)
+        ui::guarded([this] { cmbQuebraCloseUp(); });
     const bool days = watched == EdtDiasEstoqueIni || watched == EdtDiasEstoqueFim;
     const bool listMemo = watched == edtEspecieMovimento || watched == memoLoteAbate;
     if (event->type() == QEvent::KeyPress && (days || listMemo)) {
@@ -610,11 +621,18 @@ void TF_REstoqueGeral::EdtProdutoExit()
 
 void TF_REstoqueGeral::ckbMixProdutoClick()
 {
-    const bool on = ckbMixProduto->isChecked();
-    mixProduto->edit->setReadOnly(!on);
-    mixProduto->edit->setBackgroundRole(on ? QPalette::Base : QPalette::Button);
+    setMixEditable(ckbMixProduto->isChecked());
     mixProduto->edit->clear();
     mixProduto->setDescription(QString());
+}
+
+void TF_REstoqueGeral::setMixEditable(bool on)
+{
+    mixProduto->edit->setReadOnly(!on);
+    // An edit paints its Base role: the button face goes there while it is read-only.
+    QPalette palette = mixProduto->edit->palette();
+    palette.setColor(QPalette::Base, QApplication::palette(mixProduto->edit).color(on ? QPalette::Base : QPalette::Button));
+    mixProduto->edit->setPalette(palette);
     mixProduto->button->setEnabled(on);
     mixProduto->label->setVisible(on);
 }
@@ -772,6 +790,11 @@ void TF_REstoqueGeral::Edt_EnderecoExit()
 }
 
 void TF_REstoqueGeral::cmbQuebraChange()
+{
+    exibe_endereco_camara(cmbQuebra->currentIndex() == kChamberAddressGrouping);
+}
+
+void TF_REstoqueGeral::cmbQuebraCloseUp()
 {
     exibe_endereco_camara(cmbQuebra->currentIndex() == kChamberAddressGrouping);
 }

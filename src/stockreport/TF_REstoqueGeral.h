@@ -22,6 +22,7 @@ class RadioGroup;
 }
 class CodeField;
 class ReportRun;
+class StockReport;
 
 // The EST03 screen, "EST03 - Estoque Físico de Produto Acabado": the filter
 // panel over the inherited report toolbar. Its controls carry the names the
@@ -99,6 +100,7 @@ public:
     void productTypeClick(QCheckBox* clicked);
     void ckbDataBaseClick();
     void cmbQuebraChange();
+    void cmbQuebraCloseUp();
     void rgTipoRelatorioClick();
     void btnEspecieMovimentoClick();
     void btnLoteAbateClick();
@@ -114,6 +116,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The run's checks on the panel's values; the grouping's report, or none
+    // when a check stopped it. The rewritten days bound and warehouse show in
+    // their edits either way.
+    StockReport* prepareRun();
+    // The mix edit and its button open to input, or read-only with the button-face colour.
+    void setMixEditable(bool on);
     void buildFilterPanel(QWidget* body);
     void buildGroupingPanel(QWidget* body);
     // The single-pick lookup's value into a field, whose exit check runs at once.
@@ -130,6 +138,7 @@ private:
     QString V_Id_EnderecoAlmoxarifado = QStringLiteral("0");
     QString V_CodigoCamara;
     bool m_shown = false;
+    QWidget* m_quebraPopup = nullptr;   // the grouping list's drop-down window
     FilterState m_filters;              // the last run's values, which its reports read
     std::unique_ptr<ReportRun> m_run;   // keeps the summary queries and reports between runs
 };

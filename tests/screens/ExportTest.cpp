@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -21,7 +23,9 @@
 #include "screens/TF_RelatorioExportar.h"
 #include "screens/XlsxWorkbook.h"
 #include "support/CommandOutput.h"
+#include "platform/ui/MessageBoxTexts.h"
 #include "support/HostDbFixture.h"
+#include "support/ModalDriver.h"
 #include "support/RecordingMessageService.h"
 #include "support/TablePipeline.h"
 
@@ -101,6 +105,9 @@ TEST_F(ExportTest, TheDialogAsksForAPathAndAlwaysAppendsPdf)
     EXPECT_EQ(dialog.windowTitle(), "Exportar");
     EXPECT_EQ(dialog.cxComboFormaExportar->currentText(), "Excel");   // FormShow
     EXPECT_EQ(dialog.B_Localiza->text(), "&Salvar");
+    EXPECT_FALSE(dialog.b_detalhe->isVisible());
+    EXPECT_FALSE(dialog.b_imprime->isVisible());
+    EXPECT_TRUE(dialog.B_Localiza->isVisible());
     dialog.B_Localiza->click();
     EXPECT_EQ(texts(), QStringList{"Não foi informado o caminho para salvar o arquivo. Por favor, verifique!"});
     EXPECT_EQ(QApplication::focusWidget(), dialog.caminho);
@@ -140,6 +147,56 @@ TEST_F(ExportTest, AnExistingFileIsOverwrittenOnlyOnYes)
         messages->answer = Button::Yes;
         screen.exportar_excel(*rows, dir.filePath("planilha.xlsx"), 0);   // the other export asks the same
         QFile::remove(dir.filePath("planilha.xlsx"));
+    }
+}
+
+// The same question in the real message box, answered by pressing its buttons.
+TEST_F(ExportTest, TheRealOverwriteBoxOffersYesAndNo)
+{
+    ui::MessageService::setInstance(nullptr);
+    using Texts = ui::MessageBoxTexts;
+    const QString path = dir.filePath("estoque.pdf");
+    for (Texts::Text press : {Texts::No, Texts::Yes}) {
+        {
+            QFile old(path);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("antigo");
+        }
+        struct Seen {
+            QString title, text;
+            QStringList buttons;
+            QMessageBox::Icon icon;
+        };
+        std::vector<Seen> seen;
+        test::ModalDriver driver([&](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            ASSERT_NE(box, nullptr);
+            Seen s{box->windowTitle(), box->text(), {}, box->icon()};
+            QAbstractButton* answer = nullptr;
+            for (QAbstractButton* b : box->buttons()) {
+                s.buttons << b->text();
+                if (b->text() == Texts::get(press) || box->buttons().size() == 1)
+                    answer = b;
+            }
+            seen.push_back(s);
+            ASSERT_NE(answer, nullptr);
+            answer->click();
+        });
+        screen.exportar_pdf(report, path);
+        ASSERT_FALSE(seen.empty());
+        EXPECT_EQ(seen[0].text, "O Arquivo informado já existe. \nDeseja sobrescrever o arquivo existente?");
+        EXPECT_EQ(seen[0].title, Texts::get(Texts::Warning));
+        EXPECT_EQ(seen[0].icon, QMessageBox::Warning);
+        EXPECT_EQ(seen[0].buttons, (QStringList{Texts::get(Texts::Yes), Texts::get(Texts::No)}));
+        if (press == Texts::No) {
+            EXPECT_EQ(seen.size(), 1u);
+            EXPECT_EQ(contents(path), "antigo");
+        } else {
+            ASSERT_EQ(seen.size(), 2u);
+            EXPECT_EQ(seen[1].text, "Relatório exportado com sucesso");
+            EXPECT_EQ(seen[1].buttons.size(), 1);
+            EXPECT_TRUE(contents(path).startsWith("%PDF"));
+        }
     }
 }
 

@@ -18,7 +18,16 @@
 #include "screens/PreviewThumbnails.h"
 #include "screens/TF_Preview.h"
 #include "screens/TNumEdit.h"
+#include "platform/report/PageStore.h"
+#include "platform/report/ReportPrinter.h"
+#include "support/CommandOutput.h"
+#include "support/HangWatchdog.h"
 #include "support/TablePipeline.h"
+
+#include <QCloseEvent>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 
 using namespace est03;
 using namespace est03::report;
@@ -43,6 +52,13 @@ void listBoxes(ReportDefinition& report, DataPipeline& data)
     box.field = "CAIXA";
     box.rect = QRectF(0, 0, 30, 5);
     report.detail.components = {box};
+}
+
+// Lets the window lay out its report, as its event loop does once the page field has the focus.
+void layOut(TF_Preview& preview)
+{
+    preview.NumEdit1Enter();
+    QApplication::processEvents();   // the queued generation runs to its end
 }
 
 class PreviewFixture : public ::testing::Test {
@@ -177,17 +193,17 @@ TEST_F(PreviewFixture, EscapeCloses)
 
 namespace {
 
-// Box rows whose reading presses Sair at a given row, as a user would while they are laid out.
+// Box rows whose reading presses a button at a given row, as a user would while they are laid out.
 struct PressingPipeline : test::TablePipeline {
     PressingPipeline(int rows, int pressAt) : TablePipeline(boxRows(rows)), pressAt(pressAt) {}
-    QToolButton* sair = nullptr;
+    std::function<void()> press;
     int pressAt;
     int read = 0;
     void next() override
     {
         TablePipeline::next();
         if (++read == pressAt)
-            sair->click();
+            press();
     }
 };
 
@@ -200,10 +216,10 @@ TEST(PreviewCancel, SairDuringGenerationCancelsAndCloses)
     ReportDefinition report;
     listBoxes(report, data);
     TF_Preview preview;
-    data.sair = preview.B_Sair;
+    data.press = [&] { preview.B_Sair->click(); };
     preview.setReport(report);
     preview.show();
-    preview.NumEdit1Enter();
+    layOut(preview);
     EXPECT_EQ(preview.generations(), 1);
     EXPECT_LT(data.read, 2000);   // stopped soon after the press
     EXPECT_EQ(preview.ppViewer1->pageCount(), 0);
@@ -220,6 +236,8 @@ TEST(PreviewNavigation, TheFirstPageShowsWhileTheRestIsLaidOut)
         TF_Preview* preview = nullptr;
         int read = 0;
         int shownPage = -1;
+        int pagesSoFar = 0;
+        int outlinePages = 0;
         QString status;
         void next() override
         {
@@ -227,6 +245,8 @@ TEST(PreviewNavigation, TheFirstPageShowsWhileTheRestIsLaidOut)
             if (++read == 3000) {
                 shownPage = preview->ppViewer1->currentPage();
                 status = preview->ppViewer1->status();
+                pagesSoFar = preview->ppViewer1->pages()->count();
+                outlinePages = preview->tvEstrutura->topLevelItemCount();
             }
         }
     } data(boxRows(6000));
@@ -236,9 +256,11 @@ TEST(PreviewNavigation, TheFirstPageShowsWhileTheRestIsLaidOut)
     data.preview = &preview;
     preview.setReport(report);
     preview.show();
-    preview.NumEdit1Enter();
+    layOut(preview);
     EXPECT_EQ(data.shownPage, 1);
     EXPECT_TRUE(data.status.endsWith(" ...")) << data.status.toStdString();   // still counting
+    EXPECT_GT(data.pagesSoFar, 1);
+    EXPECT_EQ(data.outlinePages, data.pagesSoFar);   // the outline follows the pages as they come
     EXPECT_EQ(preview.ppViewer1->status(), QStringLiteral("Página 1 de %1").arg(preview.ppViewer1->pageCount()));
 }
 
@@ -279,7 +301,7 @@ TEST(PreviewNavigation, OutlineThumbnailsAndFind)
     preview.resize(900, 650);
     preview.setReport(report);
     preview.show();
-    preview.NumEdit1Enter();
+    layOut(preview);
     const int pages = preview.ppViewer1->pageCount();
     ASSERT_GE(pages, 3);
 
@@ -316,6 +338,15 @@ TEST(PreviewNavigation, OutlineThumbnailsAndFind)
     EXPECT_TRUE(preview.findText("suinos"));   // any case
     EXPECT_EQ(preview.ppViewer1->currentPage(), suinos);
     EXPECT_FALSE(preview.findText("CAPRINOS"));
+    // A repeated find goes on after the last hit while its page is shown; from the page shown otherwise.
+    preview.ppViewer1->firstPage();
+    EXPECT_TRUE(preview.findText("10"));   // on every page
+    EXPECT_EQ(preview.ppViewer1->currentPage(), 1);
+    EXPECT_TRUE(preview.findText("10"));
+    EXPECT_EQ(preview.ppViewer1->currentPage(), 2);
+    preview.ppViewer1->firstPage();
+    EXPECT_TRUE(preview.findText("10"));
+    EXPECT_EQ(preview.ppViewer1->currentPage(), 1);
     QTest::keyClicks(preview.edLocalizar, "CAPRINOS");
     QTest::keyClick(preview.edLocalizar, Qt::Key_Return);
     EXPECT_EQ(preview.L_Status->text(), "Texto não encontrado: CAPRINOS");
@@ -329,9 +360,152 @@ TEST(PreviewCancel, SairOnTheLastPageStillCloses)
     ReportDefinition report;
     listBoxes(report, data);
     TF_Preview preview;
-    data.sair = preview.B_Sair;
+    data.press = [&] { preview.B_Sair->click(); };
     preview.setReport(report);
     preview.show();
-    preview.NumEdit1Enter();
+    layOut(preview);
     EXPECT_FALSE(preview.isVisible());
+}
+
+TEST_F(PreviewFixture, PageWidthFitsWithoutAHorizontalBar)
+{
+    preview.AdrockComboBox1->setCurrentText("Largura da Página");
+    preview.AdrockComboBox1Change();
+    QApplication::processEvents();
+    EXPECT_TRUE(preview.ppViewer1->verticalScrollBar()->isVisible());   // the page is taller than the view
+    EXPECT_FALSE(preview.ppViewer1->horizontalScrollBar()->isVisible());
+}
+
+namespace {
+
+// The ways a user closes the preview.
+enum class Close { Sair, Escape, CloseBox };
+
+void closeAsTheUserDoes(TF_Preview& preview, Close how)
+{
+    switch (how) {
+    case Close::Sair:
+        QTest::mouseClick(preview.B_Sair, Qt::LeftButton);
+        break;
+    case Close::Escape:
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &preview, Qt::Key_Escape);
+        break;
+    case Close::CloseBox: {
+        QCloseEvent close;   // what the window manager's close box sends
+        QApplication::sendEvent(preview.windowHandle(), &close);
+        break;
+    }
+    }
+}
+
+// When the close comes: as the window shows (0), at a row read (> 0), or once every page is there (< 0).
+struct Moment {
+    const char* name;
+    int rows;
+    int pressAt;
+};
+
+const Moment kMoments[] = {
+    {"AsTheWindowShows", 20000, 0},
+    {"BeforeTheFirstPage", 20000, 1},
+    {"BetweenPages", 20000, 500},
+    {"OnTheLastPage", 20, 5},
+    {"AfterTheLastPage", 20, -1},
+};
+
+std::string momentName(const ::testing::TestParamInfo<std::tuple<Close, Moment>>& info)
+{
+    static const char* const ways[] = {"Sair", "Escape", "CloseBox"};
+    return std::string(ways[static_cast<int>(std::get<0>(info.param))]) + std::get<1>(info.param).name;
+}
+
+class PreviewModalLoop : public ::testing::TestWithParam<std::tuple<Close, Moment>> {
+protected:
+    void SetUp() override { FormatSettings::setLibrary(FormatSettings::forLocale("pt_BR")); }
+
+    // Runs the window's own modal loop; a loop that does not end fails the run.
+    static void execute(TF_Preview& preview, ReportDefinition& report)
+    {
+        test::HangWatchdog watchdog("TF_Preview::Execute", std::chrono::seconds(60));
+        preview.Execute(report);
+    }
+};
+
+} // namespace
+
+TEST_P(PreviewModalLoop, ClosingEndsTheLoopAndStopsTheWork)
+{
+    const auto [how, moment] = GetParam();
+    PressingPipeline data(moment.rows, moment.pressAt);
+    ReportDefinition report;
+    listBoxes(report, data);
+    TF_Preview preview;
+    data.press = [&] { closeAsTheUserDoes(preview, how); };
+    bool pressed = moment.pressAt > 0;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (pressed || QApplication::activeModalWidget() != &preview)
+            return;
+        const bool complete = preview.ppViewer1->pages() && preview.ppViewer1->pages()->complete();
+        if (moment.pressAt == 0 || complete) {
+            pressed = true;
+            closeAsTheUserDoes(preview, how);
+        }
+    });
+    poll.start(2);
+    execute(preview, report);
+    EXPECT_TRUE(pressed);
+    EXPECT_FALSE(preview.isVisible());
+    EXPECT_FALSE(preview.generating());
+    EXPECT_LE(preview.generations(), 1);
+    EXPECT_LE(data.read, std::max(moment.pressAt, 0) + 200);   // the work stopped soon after the close
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AtAnyMoment, PreviewModalLoop,
+    ::testing::Combine(::testing::Values(Close::Sair, Close::Escape, Close::CloseBox), ::testing::ValuesIn(kMoments)),
+    momentName);
+
+TEST(PreviewModalLoopPrint, ImprimeWhileLaidOutPrintsTheWholeReportAtTheEnd)
+{
+    FormatSettings::setLibrary(FormatSettings::forLocale("pt_BR"));
+    PressingPipeline data(3000, 200);
+    ReportDefinition report;
+    listBoxes(report, data);
+    TF_Preview preview;
+    QString statusAtPress;
+    data.press = [&] {
+        QTest::mouseClick(preview.B_Imprime, Qt::LeftButton);
+        statusAtPress = preview.L_Status->text();
+    };
+    QTemporaryDir dir;
+    const QString printed = dir.filePath("impresso.pdf");
+    int prints = 0;
+    report::ReportPrinter::setChooser([&](QPrinter& printer, int, QWidget*) {
+        ++prints;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printed);
+        return true;
+    });
+    // The user leaves once the report is printed.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (prints > 0 && QApplication::activeModalWidget() == &preview && !preview.generating())
+            preview.B_Sair->click();
+    });
+    poll.start(5);
+    {
+        test::HangWatchdog watchdog("TF_Preview::Execute", std::chrono::seconds(120));
+        preview.Execute(report);
+    }
+    report::ReportPrinter::setChooser({});
+    EXPECT_TRUE(statusAtPress.endsWith("a impressão começa ao final.")) << statusAtPress.toStdString();
+    EXPECT_EQ(prints, 1);
+    EXPECT_EQ(data.read, 3000);
+    const int pages = preview.ppViewer1->pageCount();
+    EXPECT_GT(pages, 20);
+    const std::string info = test::commandOutput("pdfinfo '" + printed.toStdString() + "'");
+    const QRegularExpressionMatch count = QRegularExpression("Pages:\\s+(\\d+)").match(QString::fromStdString(info));
+    ASSERT_TRUE(count.hasMatch()) << info;
+    EXPECT_EQ(count.captured(1).toInt(), pages);
 }

@@ -148,6 +148,30 @@ TEST_P(FilterPanelTest, OpensWithItsDefaultsInTheShowOrder)
     EXPECT_TRUE(messages->boxes.empty());
 }
 
+TEST_P(FilterPanelTest, ExportarRunsTheFocusedFieldsCheckFirst)
+{
+    TF_REstoqueGeral real;
+    real.show();
+    QApplication::setActiveWindow(&real);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&real));
+    // A production period from ten days ago: the run rewrites the upper days bound to 10.
+    real.Chk_Periodo->click();
+    real.DT_Inicial->setDate(DateTime(std::floor(DateTime::now().days()) - 10));
+    real.DT_Final->setDate(DateTime(std::floor(DateTime::now().days())));
+    real.produto->edit->setFocus();
+    QTest::keyClicks(real.produto->edit, "99999");
+    test::ModalDriver driver([](QWidget* w) { w->close(); });
+    real.B_Exportar->click();
+    EXPECT_EQ(driver.appearances, 0);   // no export dialog
+    EXPECT_EQ(messages->texts(),
+              QStringList{"Produto não encontrado para esta linha ou não cadastrado no sistema!"});
+    EXPECT_TRUE(real.produto->edit->hasFocus());
+    // Once the field is right, Exportar runs the report's checks and shows what they rewrote.
+    real.B_Exportar->click();
+    EXPECT_EQ(driver.appearances, 1);
+    EXPECT_EQ(real.EdtDiasEstoqueFim->text(), "10");
+}
+
 TEST_P(FilterPanelTest, CodeFieldsDescribeWhatIsTyped)
 {
     struct Case {
@@ -283,6 +307,44 @@ TEST_P(FilterPanelTest, F3InTheReadOnlyMixEditOpensTheMixLookup)
     QTest::keyClick(screen->mixProduto->edit, Qt::Key_F3);
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(screen->mixProduto->text(), "");
+}
+
+TEST_P(FilterPanelTest, TheMixEditFollowsItsCheckBox)
+{
+    CountingScreen& s = *screen;
+    QLineEdit* edit = s.mixProduto->edit;
+    // The colour the edit is painted with, away from its text.
+    auto fill = [edit] { return edit->grab().toImage().pixelColor(edit->width() - 6, edit->height() / 2); };
+    const QColor face = edit->palette().color(QPalette::Button);
+    const QColor window = QApplication::palette(edit).color(QPalette::Base);
+    ASSERT_NE(face, window);
+    EXPECT_EQ(fill(), face);   // read-only from the start
+    s.ckbMixProduto->click();
+    EXPECT_FALSE(edit->isReadOnly());
+    EXPECT_EQ(fill(), window);
+    s.ckbMixProduto->click();
+    EXPECT_TRUE(edit->isReadOnly());
+    EXPECT_EQ(fill(), face);
+    // Enter from the product goes to the check box, then to its mix.
+    enter(s.produto->edit, "0");
+    s.produto->edit->setFocus();
+    QTest::keyClick(s.produto->edit, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), s.ckbMixProduto);
+    QTest::keyClick(s.ckbMixProduto, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), edit);
+}
+
+TEST_P(FilterPanelTest, TheGroupingListClosingUpShowsTheAddressPanelOfItsEntry)
+{
+    CountingScreen& s = *screen;
+    {
+        const QSignalBlocker quiet(s.cmbQuebra);   // the change handler stays out of it
+        s.cmbQuebra->setCurrentIndex(14);
+    }
+    EXPECT_FALSE(s.Pnl_CamaraEndereco->isVisibleTo(&s));
+    s.cmbQuebra->showPopup();
+    s.cmbQuebra->hidePopup();
+    EXPECT_TRUE(s.Pnl_CamaraEndereco->isVisibleTo(&s));
 }
 
 TEST_P(FilterPanelTest, ACompanyBringsItsWarehouseAndItsLotPanel)

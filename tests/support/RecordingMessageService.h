@@ -9,19 +9,14 @@
 
 namespace est03::test {
 
-// Records every message box instead of showing it, and answers with a preset button.
+// Records every message box instead of showing it. A question gets the preset
+// answer (Yes or No); a box that only tells is answered with its OK.
 class RecordingMessageService : public ui::MessageService {
 public:
-    struct Box {
-        Kind kind;
-        QString title;
-        QString text;
-    };
-
-    Button show(Kind kind, const QString& title, const QString& text, QWidget*) override
+    Button present(const Box& box, QWidget*) override
     {
-        boxes.push_back({kind, title, text});
-        return answer;
+        boxes.push_back(box);
+        return box.question ? answer : Button::Ok;
     }
 
     static std::shared_ptr<RecordingMessageService> install()
@@ -41,7 +36,7 @@ public:
     }
 
     std::vector<Box> boxes;
-    Button answer = Button::Ok;
+    Button answer = Button::No;
 };
 
 } // namespace est03::test

@@ -36,14 +36,15 @@ namespace {
 // The screen's messages, on standard error. While the flags fill the screen,
 // a message is a field refusing its value: the command stops there rather
 // than run with the field the check reset (a report of other filters).
+// Nobody is there to answer a question: it is answered No.
 class StderrMessages : public ui::MessageService {
 public:
-    Button show(Kind, const QString&, const QString& text, QWidget*) override
+    Button present(const Box& box, QWidget*) override
     {
-        std::cerr << "est03-report: " << text.toStdString() << "\n";
+        std::cerr << "est03-report: " << box.text.toStdString() << "\n";
         if (fillingFields)
             throw ui::SilentAbort();
-        return Button::Ok;
+        return box.question ? Button::No : Button::Ok;
     }
     bool fillingFields = false;
 };

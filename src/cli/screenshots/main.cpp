@@ -5,10 +5,14 @@
 #include <QLineEdit>
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QPixmap>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <iostream>
 #include <string>
@@ -19,6 +23,8 @@
 #include "platform/db/Engine.h"
 #include "platform/db/Query.h"
 #include "platform/variant/FormatSettings.h"
+#include "platform/report/PageStore.h"
+#include "platform/report/PageViewer.h"
 #include "platform/ui/RadioGroup.h"
 #include "screens/TF_Preview.h"
 #include "session/TF_Erro.h"
@@ -29,29 +35,84 @@ using namespace est03;
 
 namespace {
 
+// How long a window may take to come up and be ready before its picture is given up.
+int g_limitMs = 60000;
+// Pictures that could not be taken.
+QStringList g_missing;
+
 // Saves a picture of the window as it is on screen.
 bool save(QWidget& w, const QDir& out, const char* name)
 {
     QApplication::processEvents();
     const QString file = out.filePath(QString::fromLatin1(name));
     if (!w.grab().save(file)) {
-        std::cerr << "cannot write " << file.toStdString() << "\n";
+        std::cerr << "est03-screenshots: cannot write " << file.toStdString() << "\n";
         return false;
     }
     std::cout << file.toStdString() << "\n";
     return true;
 }
 
-// Shows a modal window, saves its picture once it is up and closes it.
-void whileModal(QDialog& dialog, const std::function<void()>& prepare, const QDir& out, const char* name,
-                const std::function<void()>& run)
+void giveUp(const char* name, const char* why)
 {
-    QTimer::singleShot(300, [&] {
-        prepare();
-        save(dialog, out, name);
-        dialog.reject();
+    std::cerr << "est03-screenshots: no picture " << name << ": " << why << "\n";
+    g_missing << QString::fromLatin1(name);
+}
+
+// Shows a window that is not modal and saves its picture once the screen shows it.
+void shootShown(QWidget& w, const QDir& out, const char* name)
+{
+    w.show();
+    QElapsedTimer clock;
+    clock.start();
+    while (!(w.windowHandle() && w.windowHandle()->isExposed()) && clock.elapsed() < g_limitMs)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    if (!w.windowHandle() || !w.windowHandle()->isExposed())
+        return giveUp(name, "the window was not shown in time");
+    if (!save(w, out, name))
+        g_missing << QString::fromLatin1(name);
+}
+
+// Runs a step that brings up a modal window; once `ready` accepts the window,
+// saves its picture and closes it. A window that is not ready in time is
+// closed all the same and its picture named as missing.
+void shootModal(const QDir& out, const char* name, const std::function<bool(QWidget*)>& ready,
+                const std::function<void()>& open)
+{
+    bool done = false;
+    QElapsedTimer clock;
+    clock.start();
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (done || !w)
+            return;
+        if (ready(w)) {
+            done = true;
+            if (!save(*w, out, name))
+                g_missing << QString::fromLatin1(name);
+            w->close();
+        } else if (clock.elapsed() > g_limitMs) {
+            done = true;
+            giveUp(name, "the window was not ready in time");
+            w->close();
+        }
     });
-    run();
+    poll.start(20);
+    open();
+    if (!done)
+        giveUp(name, "the window did not come up");
+}
+
+// A preview is ready once its report is laid out. The page field's enter
+// starts the report, as a click into it does, when the window got no focus.
+bool previewReady(QWidget* w)
+{
+    auto* preview = qobject_cast<TF_Preview*>(w);
+    if (!preview)
+        return false;
+    preview->NumEdit1Enter();
+    return !preview->generating() && preview->ppViewer1->pages() && preview->ppViewer1->pages()->complete();
 }
 
 } // namespace
@@ -67,9 +128,11 @@ int main(int argc, char** argv)
             file = argv[i + 1];
         else if (option == "--out")
             outDir = QString::fromLocal8Bit(argv[i + 1]);
+        else if (option == "--wait")
+            g_limitMs = std::max(1, std::atoi(argv[i + 1])) * 1000;
     }
     if (file.empty()) {
-        std::cerr << "usage: est03-screenshots --db FILE [--out DIR]\n";
+        std::cerr << "usage: est03-screenshots --db FILE [--out DIR] [--wait SECONDS]\n";
         return 2;
     }
     try {
@@ -88,7 +151,7 @@ int main(int argc, char** argv)
         out.mkpath(QStringLiteral("."));
 
         TF_Erro erro;
-        whileModal(erro, [] {}, out, "erro.png", [&] {
+        shootModal(out, "erro.png", [&](QWidget* w) { return w == &erro; }, [&] {
             erro.Translate(std::make_exception_ptr(std::runtime_error("ORA-01722: invalid number ('12,5x')")));
         });
 
@@ -98,15 +161,14 @@ int main(int argc, char** argv)
         nls.setSqlText("BEGIN KERVA.PKG_KERVA.SET_EMPRESA(2); END;");
         nls.execSql();
         TF_REstoqueGeral screen;
-        screen.show();
-        save(screen, out, "estoque-padrao.png");
+        shootShown(screen, out, "estoque-padrao.png");
         screen.empresa->setText(QStringLiteral("1"));
         screen.edt_empresaExit();
-        save(screen, out, "estoque-lote-abate.png");
+        shootShown(screen, out, "estoque-lote-abate.png");
         screen.cmbQuebra->setCurrentIndex(14);
         screen.camara->setText(QStringLiteral("101"));
         screen.edCamaraExit();
-        save(screen, out, "estoque-camara-endereco.png");
+        shootShown(screen, out, "estoque-camara-endereco.png");
         screen.camara->setText(QStringLiteral("0"));
         screen.edCamaraExit();
 
@@ -126,15 +188,7 @@ int main(int argc, char** argv)
             screen.rgTipoRelatorio->setItemIndex(r.type);
             screen.rgTipoRelatorioClick();
             screen.chkAgruparEnderecadas->setChecked(r.addressed);
-            QTimer::singleShot(300, [&] {
-                auto* preview = qobject_cast<TF_Preview*>(QApplication::activeModalWidget());
-                if (!preview)
-                    return;
-                preview->NumEdit1Enter();
-                save(*preview, out, r.file);
-                preview->reject();
-            });
-            screen.Imprime_Visualiza(screen.B_Visualiza);
+            shootModal(out, r.file, previewReady, [&] { screen.Imprime_Visualiza(screen.B_Visualiza); });
         }
         screen.close();
 
@@ -142,10 +196,27 @@ int main(int argc, char** argv)
         lookup.parametrosPesquisa.Sql = " SELECT a.codigo_almoxarifado \"Código\"        ,a.nome \"Descrição\"        "
                                         ",a.ativo     FROM kerva_mat.almoxarifado a   WHERE a.codigo_empresa = "
                                         "decode('0',0,a.codigo_empresa,'0')   ORDER BY a.codigo_almoxarifado ";
-        whileModal(lookup, [&] { lookup.chkInativos->click(); }, out, "pesquisa-marcacao.png", [&] { lookup.Open(); });
+        bool marked = false;
+        shootModal(
+            out, "pesquisa-marcacao.png",
+            [&](QWidget* w) {
+                if (w != &lookup)
+                    return false;
+                if (!marked) {   // the inactive ones too: one round for the list to fill
+                    marked = true;
+                    lookup.chkInativos->click();
+                    return false;
+                }
+                return true;
+            },
+            [&] { lookup.Open(); });
 
         database.detachHandle();
         db::Engine::instance().closeConnection(session);
+        if (!g_missing.isEmpty()) {
+            std::cerr << "est03-screenshots: missing " << g_missing.join(QStringLiteral(", ")).toStdString() << "\n";
+            return 1;
+        }
     } catch (const std::exception& e) {
         std::cerr << "est03-screenshots: " << e.what() << "\n";
         return 1;

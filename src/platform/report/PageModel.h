@@ -36,18 +36,19 @@ struct Primitive {
     int countSection = -1;       // >= 0: the text awaits that numbering section's page count
 };
 
-// A laid-out page: what the viewer, the printer and the PDF draw alike.
-struct Page {
-    int number = 0;              // as printed (restarts where a group says so)
-    int absoluteNumber = 0;      // 1..count
-    std::vector<Primitive> items;
-};
-
 // An entry of the outline: a group value and the page it starts on.
 struct OutlineNode {
     int level = 0;
     QString text;
     int page = 0;                // absolute page number
+};
+
+// A laid-out page: what the viewer, the printer and the PDF draw alike.
+struct Page {
+    int number = 0;              // as printed (restarts where a group says so)
+    int absoluteNumber = 0;      // 1..count
+    std::vector<Primitive> items;
+    std::vector<OutlineNode> outline;   // the groups that start on this page
 };
 
 struct PageModel {

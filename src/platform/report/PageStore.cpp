@@ -86,6 +86,7 @@ void PageStore::page(Page&& page)
         m_items.push_back(item);
     }
     m_pages.push_back(entry);
+    m_outline.insert(m_outline.end(), page.outline.begin(), page.outline.end());
 }
 
 void PageStore::finish(const std::vector<int>& sectionPages, std::vector<OutlineNode> outline)

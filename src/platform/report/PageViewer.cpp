@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QScrollBar>
+#include <QStyle>
 
 #include "platform/report/PageRenderer.h"
 #include "platform/report/ReportPrinter.h"
@@ -80,6 +81,11 @@ double PageViewer::pixelsPerMm() const
     const double byHeight = std::max(1, area.height()) / m_pages->pageSize().height();
     switch (m_zoom) {
     case Zoom::PageWidth:
+        // A page taller than the view brings the vertical bar, which takes its width from the page.
+        if (m_pages->pageSize().height() * byWidth > area.height())
+            return std::max(1, area.width() - style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
+                                                                   verticalScrollBar()))
+                / m_pages->pageSize().width();
         return byWidth;
     case Zoom::WholePage:
         return std::min(byWidth, byHeight);
@@ -125,7 +131,8 @@ void PageViewer::relayout()
 {
     const double scale = pixelsPerMm();
     const QSizeF page = m_pages ? m_pages->pageSize() * scale : QSizeF();
-    const QSize content(qCeil(page.width()) + 2 * kDeadSpace, qCeil(page.height()) + 2 * kDeadSpace);
+    // A fitted page is a whole number of pixels give or take rounding: that is no reason for a bar.
+    const QSize content(qCeil(page.width() - 1e-6) + 2 * kDeadSpace, qCeil(page.height() - 1e-6) + 2 * kDeadSpace);
     // Without scroll bars when the content fits the largest viewport.
     const QSize largest = maximumViewportSize();
     const bool fits = content.width() <= largest.width() && content.height() <= largest.height();

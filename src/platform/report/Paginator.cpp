@@ -109,6 +109,11 @@ void Paginator::newPage()
             }
         }
     }
+    const bool moving = !kept.empty() || keptHeight > 0;
+    // The outline nodes of a group that moves belong to the page it moves to.
+    if (moving)
+        for (size_t i = oldOutline; i < m_outline.size(); ++i)
+            m_outline[i].page = static_cast<int>(m_pageCount + 1);
     if (m_pageOpen)
         closePage();
     m_page = Page();
@@ -118,7 +123,6 @@ void Paginator::newPage()
     m_y = m_report.page.marginTop;
     placeBand(m_report.pageHeader, true);
     m_contentTop = m_y;   // under the header as it stretched on this page
-    const bool moving = !kept.empty() || keptHeight > 0;
     // A group moving whole brings its own header; the groups around it say they go on.
     reprintHeaders(moving && m_keep ? m_keep->level : m_groupOpen.size());
     if (moving) {
@@ -133,8 +137,6 @@ void Paginator::newPage()
             d.item = base + (d.item - oldItem);
             m_deferred.push_back(d);
         }
-        for (size_t i = oldOutline; i < m_outline.size(); ++i)
-            m_outline[i].page = m_page.absoluteNumber;
         m_y += keptHeight;
         m_keep.reset();
     }
@@ -187,6 +189,10 @@ void Paginator::closePage()
         }
     }
     m_deferred.clear();
+    // The groups that start here go with the page, so a viewer can list them as pages come.
+    for (; m_outlineClosed < m_outline.size() && m_outline[m_outlineClosed].page <= m_page.absoluteNumber;
+         ++m_outlineClosed)
+        m_page.outline.push_back(m_outline[m_outlineClosed]);
     m_sink->page(std::move(m_page));
     m_page = Page();
 }
@@ -559,6 +565,7 @@ void Paginator::run(PageSink& sink, const Progress& progress)
     m_page = Page();
     m_pageCount = 0;
     m_outline.clear();
+    m_outlineClosed = 0;
     m_deferred.clear();
     m_keep.reset();
     m_source = m_report.pipeline;

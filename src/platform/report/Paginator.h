@@ -107,6 +107,7 @@ private:
     Page m_page;                           // the open page
     size_t m_pageCount = 0;                // pages begun so far (the open one included)
     std::vector<OutlineNode> m_outline;
+    size_t m_outlineClosed = 0;            // outline nodes handed over with their closed pages
     bool m_pageOpen = false;
     bool m_inFooter = false;      // laying out group footers or the summary: values of the last row
     double m_y = 0;

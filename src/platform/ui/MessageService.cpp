@@ -11,14 +11,14 @@ namespace {
 
 // Qt's message box with the captions and button texts of the library's language.
 class BoxMessageService : public MessageService {
-public:
-    Button show(Kind kind, const QString& title, const QString& text, QWidget* parent) override
+protected:
+    Button present(const Box& message, QWidget* parent) override
     {
         QMessageBox box(parent);
-        box.setWindowTitle(title);
-        box.setText(text);
-        box.setIcon(icon(kind));
-        if (kind != Kind::Confirmation) {
+        box.setWindowTitle(message.title);
+        box.setText(message.text);
+        box.setIcon(icon(message.kind));
+        if (!message.question) {
             box.addButton(MessageBoxTexts::get(MessageBoxTexts::Ok), QMessageBox::AcceptRole);
             box.exec();
             return Button::Ok;
@@ -60,6 +60,17 @@ MessageService& MessageService::instance()
 void MessageService::setInstance(std::shared_ptr<MessageService> service)
 {
     current() = service ? std::move(service) : std::make_shared<BoxMessageService>();
+}
+
+void MessageService::tell(Kind kind, const QString& title, const QString& text, QWidget* parent)
+{
+    instance().present({kind, title.isEmpty() ? defaultTitle(kind) : title, text, false}, parent);
+}
+
+bool MessageService::ask(Kind kind, const QString& title, const QString& text, QWidget* parent)
+{
+    return instance().present({kind, title.isEmpty() ? defaultTitle(kind) : title, text, true}, parent)
+        == Button::Yes;
 }
 
 QString MessageService::defaultTitle(Kind kind)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QPrinter>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -55,13 +56,19 @@ TEST(PageViewer, ZoomModes)
 {
     PageViewer viewer;
     viewer.resize(800, 600);
+    viewer.show();
     viewer.setPageModel(threePages());
     viewer.zoomToPercent(100);
     EXPECT_DOUBLE_EQ(viewer.pixelsPerMm(), viewer.logicalDpiX() / 25.4);
     EXPECT_EQ(viewer.zoomPercent(), 100);
     EXPECT_GT(viewer.verticalScrollBar()->maximum(), 0);
     viewer.zoomToPageWidth();
-    EXPECT_NEAR(viewer.pixelsPerMm() * 210, viewer.maximumViewportSize().width() - 2 * PageViewer::kDeadSpace, 1e-6);
+    QApplication::processEvents();   // the bars follow their ranges
+    // The page fills the width beside the vertical bar its height brings, with no horizontal bar.
+    EXPECT_TRUE(viewer.verticalScrollBar()->isVisible());
+    EXPECT_FALSE(viewer.horizontalScrollBar()->isVisible());
+    EXPECT_NEAR(viewer.pixelsPerMm() * 210, viewer.viewport()->width() - 2 * PageViewer::kDeadSpace, 1e-6);
+    EXPECT_EQ(viewer.horizontalScrollBar()->maximum(), 0);
     viewer.zoomToWholePage();
     EXPECT_LE(viewer.pixelsPerMm() * 297, viewer.maximumViewportSize().height() - 2 * PageViewer::kDeadSpace + 1e-6);
     EXPECT_EQ(viewer.verticalScrollBar()->maximum(), 0);

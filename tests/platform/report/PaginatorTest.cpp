@@ -205,6 +205,17 @@ TEST(Paginator, MovesAGroupThatWouldBreakToTheNextPageWhole)
         const PageModel m = f.run();
         ASSERT_EQ(m.pages.size(), 2u);
         EXPECT_EQ(has(m.pages[0], QStringLiteral("MIÚDOS")), !keep);
+        // Each page carries the groups that start on it (a moved group on the page it moved to),
+        // so a viewer can list them as the pages come.
+        std::vector<OutlineNode> carried;
+        for (const Page& page : m.pages)
+            for (const OutlineNode& node : page.outline) {
+                EXPECT_EQ(node.page, page.absoluteNumber) << node.text.toStdString();
+                carried.push_back(node);
+            }
+        ASSERT_EQ(carried.size(), m.outline.size());
+        for (size_t i = 0; i < carried.size(); ++i)
+            EXPECT_EQ(std::pair(carried[i].text, carried[i].page), std::pair(m.outline[i].text, m.outline[i].page));
         if (!keep)
             continue;
         // The whole second line on page 2, from the top, with its total and numbering.
