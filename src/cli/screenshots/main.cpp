@@ -25,6 +25,7 @@
 #include "platform/variant/FormatSettings.h"
 #include "platform/report/PageStore.h"
 #include "platform/report/PageViewer.h"
+#include "platform/ui/Guarded.h"
 #include "platform/ui/RadioGroup.h"
 #include "screens/TF_Preview.h"
 #include "session/TF_Erro.h"
@@ -99,7 +100,7 @@ void shootModal(const QDir& out, const char* name, const std::function<bool(QWid
         }
     });
     poll.start(20);
-    open();
+    ui::guarded(open);   // a step stopped by a check has said so in its own box
     if (!done)
         giveUp(name, "the window did not come up");
 }
