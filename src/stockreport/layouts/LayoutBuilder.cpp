@@ -1,7 +1,11 @@
 #include "stockreport/layouts/LayoutBuilder.h"
 
+#include <algorithm>
+
 #include "platform/report/Components.h"
 #include "platform/report/TextMeasurer.h"
+#include "platform/variant/DisplayFormat.h"
+#include "platform/variant/FormatSettings.h"
 #include "stockreport/layouts/ReportFrame.h"
 
 namespace est03 {
@@ -25,14 +29,43 @@ constexpr int kCentre = Qt::AlignCenter;
 // How a column totals in group footers and the grand total.
 enum class Total { None, Sum, Count, Field };
 
+// What a numeric column counts, for the room its figures need.
+enum class Quantity { None, Boxes, Pieces, Kilos, Average, Days };
+
+// The largest figure of a quantity on a report row (a product within its
+// groups) and in a total (a group may hold the whole plant): a plant of 10^6
+// boxes, 10^7 pieces and 10^8 kg.
+struct Reach {
+    double row, total;
+};
+
+Reach reachOf(Quantity q)
+{
+    switch (q) {
+    case Quantity::Boxes: return {1e5, 1e6};
+    case Quantity::Pieces: return {1e6, 1e7};
+    case Quantity::Kilos: return {1e7, 1e8};
+    case Quantity::Average: return {999.99, 999.99};
+    case Quantity::Days: return {99999, 99999};
+    case Quantity::None: break;
+    }
+    return {0, 0};
+}
+
+// Rows print in 7 pt, totals in bold at their family's size.
+constexpr double kRowPoints = 7;
+// Text that ends within this of its box's edge still reads apart from its neighbour.
+constexpr double kPadding = 0.4;
+
 // One column of a family's grid. A head at a place of its own (headX >= 0)
 // lies apart from its field; a Field total prints query columns: footerField
 // in group footers, grandField in the grand total.
 struct GridColumn {
     GridColumn(QString head, QString field, QString format, double x, double width, int alignment = kLeft,
-               Total total = Total::None, double headX = -1, QString footerField = {}, QString grandField = {})
+               Total total = Total::None, Quantity quantity = Quantity::None, double headX = -1,
+               QString footerField = {}, QString grandField = {})
         : head(std::move(head)), field(std::move(field)), format(std::move(format)), x(x), width(width),
-          alignment(alignment), total(total), headX(headX), footerField(std::move(footerField)),
+          alignment(alignment), total(total), quantity(quantity), headX(headX), footerField(std::move(footerField)),
           grandField(std::move(grandField))
     {
     }
@@ -42,9 +75,29 @@ struct GridColumn {
     double x, width;
     int alignment;
     Total total;
+    Quantity quantity;
     double headX;
     QString footerField, grandField;
 };
+
+// The room a column's texts need: its head, its widest row value and, when it
+// totals, its widest total at the totals' size.
+double neededWidth(const GridColumn& c, double totalPoints)
+{
+    double need = c.headX >= 0 ? 0 : report::TextMeasurer::width(c.head, report::make::font(8, true));
+    const Reach reach = reachOf(c.quantity);
+    const std::string format = (c.total == Total::Count ? QString::fromUtf8(kCount) : c.format).toStdString();
+    auto widthOf = [&](double value, const report::FontSpec& font) {
+        return report::TextMeasurer::width(QString::fromStdString(formatFloat(format, value, FormatSettings::library())),
+                                           font);
+    };
+    if (c.quantity != Quantity::None) {
+        need = std::max(need, widthOf(reach.row, report::make::font(kRowPoints)));
+        if (c.total != Total::None)
+            need = std::max(need, widthOf(reach.total, report::make::font(totalPoints, true)));
+    }
+    return need + kPadding;
+}
 
 // A head over several columns.
 struct SpanHead {
@@ -62,46 +115,81 @@ struct Family {
     bool greyGroups = false;
     QString footerCaption;
     double detailHeight = 2.9;
+    double totalPoints = 7;         // the size of the figures in group footers and the grand total
 };
 
-Family stockBlock(const StockLayout& l)
+// Widens each column that cannot hold its widest figures, keeping its right
+// edge (the families with room to spare give it from the left).
+void fitColumns(Family& f)
+{
+    for (GridColumn& c : f.columns) {
+        const double need = neededWidth(c, f.totalPoints);
+        if (need > c.width) {
+            c.x -= need - c.width;
+            c.width = need;
+        }
+    }
+}
+
+Family stockBlock(const StockLayout& l, double bandWidth)
 {
     Family f;
-    double extra = 0;
-    for (const ExtraColumn& e : l.extraColumns)
-        extra += e.width + 0.8;
-    f.columns.push_back({QStringLiteral("Produto"), QStringLiteral("CODIGO_PRODUTO"), {}, 0.0, 12.4, kRight});
-    f.columns.push_back({QStringLiteral("Descrição"), QStringLiteral("DESCRICAO_PRODUTO"), {}, 13.5, 69.3 - extra});
-    double x = 13.5 + 69.3 - extra + 0.8;
-    for (const ExtraColumn& e : l.extraColumns) {
-        f.columns.push_back({QString::fromUtf8(e.head), QString::fromUtf8(e.field),
-                             e.format ? QString::fromUtf8(e.format) : QString(), x, e.width, kCentre});
-        x += e.width + 0.8;
-    }
+    // Nine columns of plant-sized figures leave the description too little
+    // room at 7 pt: their totals print at 6 pt, which their columns are sized for.
+    f.totalPoints = 6;
+    f.footerCaption = QStringLiteral("Total");
     const QString pieces = QString::fromUtf8(l.piecesHead);
     struct Block {
         const char* boxes;
         const char* weight;
-        double x[3], w[3];
     };
-    const Block blocks[] = {{"CAIXAS_NAO_END", "PESO_NAO_END", {85.2, 93.7, 102.9}, {7.7, 8.2, 15.9}},
-                            {"CAIXAS_END", "PESO_END", {120.1, 128.1, 137.8}, {7.4, 9.0, 16.4}},
-                            {"CAIXAS", "PESO", {155.3, 164.0, 173.3}, {8.2, 9.0, 15.2}}};
+    const Block blocks[] = {{"CAIXAS_NAO_END", "PESO_NAO_END"}, {"CAIXAS_END", "PESO_END"}, {"CAIXAS", "PESO"}};
+    // The figures from the right edge leftwards, each column as wide as its
+    // widest figure; the description takes the room that is left.
+    std::vector<GridColumn> figures;
     for (int b = 0; b < 3; ++b) {
-        const Block& k = blocks[b];
-        f.columns.push_back({QStringLiteral("Cx"), QString::fromUtf8(k.boxes), kCount, k.x[0], k.w[0], kRight,
-                             Total::Sum});
-        f.columns.push_back({pieces, QString::fromUtf8(l.piecesFields[b]), kCount, k.x[1], k.w[1], kRight, Total::Sum});
-        f.columns.push_back({QStringLiteral("Kg"), QString::fromUtf8(k.weight), kWeight, k.x[2], k.w[2], kRight,
-                             Total::Sum});
+        figures.push_back({QStringLiteral("Cx"), QString::fromUtf8(blocks[b].boxes), kCount, 0, 0, kRight, Total::Sum,
+                           Quantity::Boxes});
+        figures.push_back({pieces, QString::fromUtf8(l.piecesFields[b]), kCount, 0, 0, kRight, Total::Sum,
+                           Quantity::Pieces});
+        figures.push_back({QStringLiteral("Kg"), QString::fromUtf8(blocks[b].weight), kWeight, 0, 0, kRight, Total::Sum,
+                           Quantity::Kilos});
     }
-    f.columns.push_back({QStringLiteral("Média"), QStringLiteral("MEDIA"), QString::fromUtf8(l.averageFormat), 189.3,
-                         8.0, kRight});   // its head needs the room of its 8 pt
-    f.spans = {{QStringLiteral("Não Endereçadas"), 85.2, 34.9},
-               {QStringLiteral("Endereçadas"), 120.1, 35.1},
-               {QStringLiteral("TOTAL"), 155.3, 34.7}};
-    f.yellow = {{85.5, 120.2}, {155.3, 190.0}};
-    f.footerCaption = QStringLiteral("Total");
+    figures.push_back({QStringLiteral("Média"), QStringLiteral("MEDIA"), QString::fromUtf8(l.averageFormat), 0, 0,
+                       kRight, Total::None, Quantity::Average});
+    constexpr double kGap = 0.8;
+    double right = bandWidth;
+    for (auto c = figures.rbegin(); c != figures.rend(); ++c) {
+        c->width = neededWidth(*c, f.totalPoints);
+        c->x = right - c->width;
+        right = c->x - kGap;
+    }
+    // The extra columns before the figures, each at least as wide as its head.
+    std::vector<GridColumn> extras;
+    for (const ExtraColumn& e : l.extraColumns) {
+        GridColumn c{QString::fromUtf8(e.head), QString::fromUtf8(e.field),
+                     e.format ? QString::fromUtf8(e.format) : QString(), 0, e.width, kCentre};
+        c.width = std::max(c.width, neededWidth(c, f.totalPoints));
+        extras.push_back(c);
+    }
+    for (auto c = extras.rbegin(); c != extras.rend(); ++c) {
+        c->x = right - c->width;
+        right = c->x - kGap;
+    }
+    f.columns.push_back({QStringLiteral("Produto"), QStringLiteral("CODIGO_PRODUTO"), {}, 0.0, 12.4, kRight});
+    f.columns.push_back({QStringLiteral("Descrição"), QStringLiteral("DESCRICAO_PRODUTO"), {}, 13.5, right - 13.5});
+    f.columns.insert(f.columns.end(), extras.begin(), extras.end());
+    f.columns.insert(f.columns.end(), figures.begin(), figures.end());
+    // Each block's head spans its three columns; the not-addressed and total blocks are yellow.
+    const char* const spans[] = {"Não Endereçadas", "Endereçadas", "TOTAL"};
+    for (int b = 0; b < 3; ++b) {
+        const GridColumn& first = figures[3 * b];
+        const GridColumn& last = figures[3 * b + 2];
+        const double from = first.x - kGap / 2, to = last.x + last.width;
+        f.spans.push_back({QString::fromUtf8(spans[b]), from, to - from});
+        if (b != 1)
+            f.yellow.push_back({from, to});
+    }
     return f;
 }
 
@@ -112,25 +200,25 @@ Family productList(const StockLayout& l)
     f.footerCaption = QStringLiteral("Total");
     f.detailHeight = 3.2;
     auto col = [&f](const char* head, const char* field, const char* format, double x, double w, int align,
-                    Total total = Total::None) {
+                    Total total = Total::None, Quantity quantity = Quantity::None) {
         f.columns.push_back({QString::fromUtf8(head), QString::fromUtf8(field),
-                             format ? QString::fromUtf8(format) : QString(), x, w, align, total});
+                             format ? QString::fromUtf8(format) : QString(), x, w, align, total, quantity});
     };
-    col("Qtde Caixas", "CAIXAS", kCount, 20, 18, kRight, Total::Sum);
-    col("Quilos", "PESO", kWeight, 42, 22, kRight, Total::Sum);
+    col("Qtde Caixas", "CAIXAS", kCount, 20, 18, kRight, Total::Sum, Quantity::Boxes);
+    col("Quilos", "PESO", kWeight, 42, 22, kRight, Total::Sum, Quantity::Kilos);
     col("Dt. Produção", "DATA_PRODUCAO", kDate, 70, 18, kCentre);
     if (l.family == LayoutFamily::ProductList) {
         // The header places the SIF, validity and day columns for the grouping.
         col("SIF", "CODIGO_SIF", nullptr, 105.04, 14, kLeft);
-        col("Dias Produção", "QTDE_DIAS", kCount, 112.08, 12, kRight);
-        col("Dias Validade", "DIAS_VALIDADE", kCount, 134.08, 12, kRight);
+        col("Dias Produção", "QTDE_DIAS", kCount, 112.08, 12, kRight, Total::None, Quantity::Days);
+        col("Dias Validade", "DIAS_VALIDADE", kCount, 134.08, 12, kRight, Total::None, Quantity::Days);
         col("Data Validade", "DATA_VALIDADE", kDate, 105.30, 18, kCentre);
         f.columns[3].headX = 105.04;
         f.columns[4].headX = 104.87;
         f.columns[5].headX = 126.94;
         f.columns[6].headX = 105.30;
     } else {
-        col("Qtde Dias", "QTDE_DIAS", kCount, 92, 14, kRight);
+        col("Qtde Dias", "QTDE_DIAS", kCount, 92, 14, kRight, Total::None, Quantity::Days);
         col("SIF", "CODIGO_SIF", nullptr, 110, 14, kLeft);
         col("Data Validade", "DATA_VALIDADE", kDate, 128, 18, kCentre);
     }
@@ -145,14 +233,14 @@ Family addressSynthetic()
     f.columns = {
         {QStringLiteral("Produto"), QStringLiteral("CODIGO_PRODUTO"), {}, 0, 20, kLeft},
         {QStringLiteral("Descrição"), QStringLiteral("DESCRICAO_PRODUTO"), {}, 22, 95, kLeft},
-        {QStringLiteral("Cx"), QStringLiteral("CAIXAS"), kCount, 120, 14, kRight, Total::Field, -1,
+        {QStringLiteral("Cx"), QStringLiteral("CAIXAS"), kCount, 120, 14, kRight, Total::Field, Quantity::Boxes, -1,
          QStringLiteral("TOTAL_CAIXA_CAMARA"), QStringLiteral("TOTAL_GERAL_CAIXA")},
-        {QStringLiteral("Pçs"), QStringLiteral("QUANTIDADE"), kCount, 136, 14, kRight, Total::Field, -1,
+        {QStringLiteral("Pçs"), QStringLiteral("QUANTIDADE"), kCount, 136, 14, kRight, Total::Field, Quantity::Pieces, -1,
          QStringLiteral("TOTAL_QUANTIDADE_CAMARA"), QStringLiteral("TOTAL_GERAL_QUANTIDADE")},
-        {QStringLiteral("Kg"), QStringLiteral("PESO"), kWeight, 152, 24, kRight, Total::Field, -1,
+        {QStringLiteral("Kg"), QStringLiteral("PESO"), kWeight, 152, 24, kRight, Total::Field, Quantity::Kilos, -1,
          QStringLiteral("TOTAL_PESO_CAMARA"), QStringLiteral("TOTAL_GERAL_PESO")},
         {QStringLiteral("Média"), QStringLiteral("MEDIA"), QStringLiteral("#,0.00;-#,0.00"), 178, 18, kRight,
-         Total::Field, -1, QStringLiteral("TOTAL_MEDIA_CAMARA"), QStringLiteral("TOTAL_GERAL_MEDIA")},
+         Total::Field, Quantity::Average, -1, QStringLiteral("TOTAL_MEDIA_CAMARA"), QStringLiteral("TOTAL_GERAL_MEDIA")},
     };
     f.spans = {{QStringLiteral("SALDO ESTOQUE"), 120, 76}};
     return f;
@@ -168,23 +256,25 @@ Family addressAnalytic()
         {QStringLiteral("Pallet"), QStringLiteral("DESCRICAO_PALLET"), {}, 53, 30, kLeft},
         {QStringLiteral("Data Produção"), QStringLiteral("DATA_PRODUCAO"), kDate, 84, 20, kCentre},
         {QStringLiteral("Data Validade"), QStringLiteral("DATA_VALIDADE"), kDate, 105, 20, kCentre},
-        {QStringLiteral("Etiqueta"), QStringLiteral("NUMERO_CAIXA"), {}, 126, 26, kRight, Total::Count},
-        {QStringLiteral("Pçs"), QStringLiteral("QUANTIDADE"), kCount, 154, 14, kRight, Total::Sum},
-        {QStringLiteral("Peso"), QStringLiteral("PESO"), kWeight, 170, 24, kRight, Total::Sum},
+        {QStringLiteral("Etiqueta"), QStringLiteral("NUMERO_CAIXA"), {}, 126, 26, kRight, Total::Count, Quantity::Boxes},
+        {QStringLiteral("Pçs"), QStringLiteral("QUANTIDADE"), kCount, 154, 14, kRight, Total::Sum, Quantity::Pieces},
+        {QStringLiteral("Peso"), QStringLiteral("PESO"), kWeight, 170, 24, kRight, Total::Sum, Quantity::Kilos},
     };
     return f;
 }
 
-Family familyOf(const StockLayout& l)
+Family familyOf(const StockLayout& l, double bandWidth)
 {
+    Family f;
     switch (l.family) {
-    case LayoutFamily::StockBlock: return stockBlock(l);
+    case LayoutFamily::StockBlock: return stockBlock(l, bandWidth);
     case LayoutFamily::ProductList:
-    case LayoutFamily::LotList: return productList(l);
-    case LayoutFamily::AddressSynthetic: return addressSynthetic();
-    case LayoutFamily::AddressAnalytic: return addressAnalytic();
+    case LayoutFamily::LotList: f = productList(l); break;
+    case LayoutFamily::AddressSynthetic: f = addressSynthetic(); break;
+    case LayoutFamily::AddressAnalytic: f = addressAnalytic(); break;
     }
-    return stockBlock(l);
+    fitColumns(f);
+    return f;
 }
 
 // Column heads at a height of a band: the spanning heads, the heads, a rule.
@@ -213,6 +303,7 @@ double addHeads(Band& band, const Family& f, double top, double width, const QSt
 void addTotals(Band& band, const Family& f, const QString& caption, int resetGroup, double width)
 {
     const FontSpec bold = make::font(7, true);
+    const FontSpec figures = make::font(f.totalPoints, true);
     band.height = 3.6;
     for (const auto& [from, to] : f.yellow)
         band.components.push_back(make::shape(QStringLiteral("shpTotal%1").arg(from), QRectF(from, 0, to - from, 3.4),
@@ -229,11 +320,11 @@ void addTotals(Band& band, const Family& f, const QString& caption, int resetGro
         switch (c.total) {
         case Total::None: continue;
         case Total::Field:
-            t = make::dataText(c.field, rect, resetGroup < 0 ? c.grandField : c.footerField, c.format, bold, kRight);
+            t = make::dataText(c.field, rect, resetGroup < 0 ? c.grandField : c.footerField, c.format, figures, kRight);
             break;
         case Total::Sum:
         case Total::Count:
-            t = make::label(c.field, rect, {}, bold, kRight);
+            t = make::label(c.field, rect, {}, figures, kRight);
             t.kind = Component::Kind::Calc;
             t.calc = c.total == Total::Count ? Component::CalcKind::Count : Component::CalcKind::Sum;
             t.field = c.field;
@@ -341,8 +432,8 @@ void LayoutBuilder::build(report::ReportDefinition& r, const StockLayout& layout
 {
     ReportFrame::build(r, layout);
     r.pipeline = rows;
-    const Family f = familyOf(layout);
     const double width = ReportFrame::bandWidth(layout.paper);
+    const Family f = familyOf(layout, width);
     const QString below = QString::fromUtf8(ReportFrame::kLastMemo);
 
     if (!f.headsInGroup) {

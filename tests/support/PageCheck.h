@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/report/PageModel.h"
+#include "platform/report/TextMeasurer.h"
+
+namespace est03::test {
+
+// Reads laid-out pages as a reader does and names what cannot be read: two
+// texts on one line that overlap or touch (a reader, and pdftotext, takes them
+// for one word), and a figure that runs out of its box into the next one.
+class PageCheck {
+public:
+    // Texts closer than this read as one word (a space at 6 pt is 0.6 mm).
+    static constexpr double kMinimumGap = 0.5;
+
+    // One line per fault: "page N: ..." naming the texts.
+    static QStringList faults(const report::PageModel& model)
+    {
+        QStringList out;
+        for (const report::Page& page : model.pages)
+            for (const QString& fault : faultsOf(page))
+                out << QStringLiteral("page %1: %2").arg(page.absoluteNumber).arg(fault);
+        return out;
+    }
+
+private:
+    struct Drawn {
+        const report::Primitive* item;
+        double left, right;
+    };
+
+    static bool isFigure(const QString& text)
+    {
+        static const QRegularExpression figure(QStringLiteral("^-?[0-9][0-9.,]*$"));
+        return figure.match(text).hasMatch();
+    }
+
+    // Where the text's ink goes across its box, by its alignment.
+    static Drawn drawn(const report::Primitive& p)
+    {
+        const double width = report::TextMeasurer::width(p.text, p.font);
+        const QRectF& r = p.rect;
+        if (p.alignment & Qt::AlignRight)
+            return {&p, r.right() - width, r.right()};
+        if (p.alignment & Qt::AlignHCenter)
+            return {&p, r.center().x() - width / 2, r.center().x() + width / 2};
+        return {&p, r.left(), r.left() + width};
+    }
+
+    static bool sameLine(const QRectF& a, const QRectF& b)
+    {
+        const double shared = std::min(a.bottom(), b.bottom()) - std::max(a.top(), b.top());
+        return shared > 0.5 * std::min(a.height(), b.height());
+    }
+
+    static QStringList faultsOf(const report::Page& page)
+    {
+        std::vector<Drawn> texts;
+        for (const report::Primitive& p : page.items)
+            if (p.kind == report::Primitive::Kind::Text && !p.text.trimmed().isEmpty())
+                texts.push_back(drawn(p));
+        QStringList out;
+        for (const Drawn& t : texts)
+            if (isFigure(t.item->text) && t.right - t.left > t.item->rect.width() + 1e-6)
+                out << QStringLiteral("\"%1\" is %2 mm wide in a box of %3 mm")
+                           .arg(t.item->text)
+                           .arg(t.right - t.left, 0, 'f', 1)
+                           .arg(t.item->rect.width(), 0, 'f', 1);
+        for (size_t i = 0; i < texts.size(); ++i)
+            for (size_t j = i + 1; j < texts.size(); ++j) {
+                const Drawn& a = texts[i];
+                const Drawn& b = texts[j];
+                if (!sameLine(a.item->rect, b.item->rect))
+                    continue;
+                const double gap = std::max(a.left, b.left) - std::min(a.right, b.right);
+                if (gap < kMinimumGap)
+                    out << QStringLiteral("\"%1\" and \"%2\" run together at %3 mm")
+                               .arg(a.item->text, b.item->text)
+                               .arg(std::min(a.right, b.right), 0, 'f', 1);
+            }
+        return out;
+    }
+};
+
+} // namespace est03::test
