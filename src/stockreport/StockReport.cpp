@@ -25,6 +25,12 @@ std::unique_ptr<db::Query> detailQuery(const char* name, const FilterState& filt
     return q;
 }
 
+// The analytic list's caption: all the row's boxes, or those not addressed when the addressed ones list apart.
+QString analyticCaption(bool addressedApart)
+{
+    return addressedApart ? QStringLiteral("Não Endereçadas") : QStringLiteral("Etiquetas");
+}
+
 void reopen(db::Query& q)
 {
     q.close();
@@ -61,19 +67,40 @@ StockReport::StockReport(const StockLayout& layout, const StockGrouping& groupin
 
 StockReport::~StockReport() = default;
 
+bool StockReport::analytic() const
+{
+    return m_filters.rgTipoRelatorio == 0;
+}
+
+bool StockReport::listsAddressedApart() const
+{
+    return analytic() && m_filters.chkAgruparEnderecadas && m_addressed;
+}
+
+std::vector<StockReport::LabelList> StockReport::labelLists() const
+{
+    std::vector<LabelList> lists;
+    if (!analytic() || !m_analytic)
+        return lists;
+    const bool apart = listsAddressedApart();
+    lists.push_back({m_analytic.get(), analyticCaption(apart)});
+    if (apart)
+        lists.push_back({m_addressed.get(), QStringLiteral("Endereçadas")});
+    return lists;
+}
+
 void StockReport::detailBeforePrint(report::Band& band)
 {
-    const bool analytic = m_filters.rgTipoRelatorio == 0;
-    const bool addressed = analytic && m_filters.chkAgruparEnderecadas && m_addressed;
+    const bool addressed = listsAddressedApart();
     report::Component* analyticList = band.find(QString::fromUtf8(LayoutBuilder::kAnalyticList));
     if (analyticList) {
-        analyticList->visible = analytic;
-        if (analytic)
+        analyticList->visible = analytic();
+        if (analytic())
             reopen(*m_analytic);
         if (m_layout.analyticTitled && m_addressed)
             if (report::Component* caption =
                     analyticList->subReport->title.find(QString::fromUtf8(LayoutBuilder::kListCaption)))
-                caption->text = addressed ? QStringLiteral("Não Endereçadas") : QStringLiteral("Etiquetas");
+                caption->text = analyticCaption(addressed);
     }
     if (report::Component* addressedList = band.find(QString::fromUtf8(LayoutBuilder::kAddressedList))) {
         addressedList->visible = addressed;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QString>
 #include <memory>
+#include <vector>
 
 #include "platform/report/PageModel.h"
 #include "platform/report/Paginator.h"
@@ -30,14 +32,23 @@ public:
     const StockLayout& layout() const { return m_layout; }
     report::ReportDefinition& definition() { return m_report; }
     db::Query& summary() { return m_summary; }
-    // The query of the label list of all boxes behind the summary's current
-    // row (null where the layout has none); reopen it for each row.
-    db::Query* labels() { return m_analytic.get(); }
+    // A label list as an analytic run prints it under each summary row: its
+    // query (reopen it for each row) and the caption it prints under.
+    struct LabelList {
+        db::Query* query;
+        QString caption;
+    };
+    // The lists of an analytic run, which together hold every box behind the
+    // row once: the boxes of the row, or its unaddressed and its addressed
+    // boxes when the run lists them apart. None for a synthetic run.
+    std::vector<LabelList> labelLists() const;
 
     // Lays the report out over the summary query's rows as it stands.
     report::PageModel pages(const report::Paginator::Progress& progress = {});
 
 private:
+    bool analytic() const;
+    bool listsAddressedApart() const;
     // For every summary row: which label lists show, and their queries reopened.
     void detailBeforePrint(report::Band& band);
 

@@ -295,12 +295,22 @@ TEST_F(ReportCommandTest, TheWorkbookHoldsTypedCellsFoldingGroupsAndTheTotals)
     // Texts are written in the rows (the writer streams them).
     EXPECT_NE(sheet.find("Total Geral"), std::string::npos);
     EXPECT_NE(sheet.find("Estoque Físico por Família e Grupo (Analítico)"), std::string::npos);
-    // The second sheet lists every box: the eight in stock.
-    const std::string boxes = run("unzip -p '" + out.toStdString() + "' xl/worksheets/sheet2.xml");
-    size_t rows = 0;
-    for (size_t at = 0; (at = boxes.find("<row ", at)) != std::string::npos; ++at)
-        ++rows;
-    EXPECT_EQ(rows, 1u + 8u);
+    // The second sheet lists every box once: the eight in stock, under the list each prints in,
+    // also when the addressed boxes list apart.
+    for (const bool addressed : {false, true}) {
+        SCOPED_TRACE(addressed ? "addressed apart" : "one list");
+        if (addressed)
+            ASSERT_EQ(report({"--grouping", "9", "--company", "0", "--analytic", "--addressed", "--output", out}).exit, 0);
+        const std::string boxes = run("unzip -p '" + out.toStdString() + "' xl/worksheets/sheet2.xml");
+        size_t rows = 0;
+        for (size_t at = 0; (at = boxes.find("<row ", at)) != std::string::npos; ++at)
+            ++rows;
+        EXPECT_EQ(rows, 1u + 8u) << boxes;
+        EXPECT_NE(boxes.find("<t>LISTA</t>"), std::string::npos);
+        EXPECT_EQ(boxes.find("<t>Etiquetas</t>") != std::string::npos, !addressed) << boxes;
+        EXPECT_EQ(boxes.find("<t>Não Endereçadas</t>") != std::string::npos, addressed) << boxes;
+        EXPECT_EQ(boxes.find("<t>Endereçadas</t>") != std::string::npos, addressed) << boxes;
+    }
 }
 
 TEST_F(ReportCommandTest, ThePdfReadsAsTheScreensPrintOfTheSameFilters)

@@ -44,30 +44,38 @@ double number(QString text)
     return v;
 }
 
+// The numbers printed on each line that starts with a caption, left to right, in page order.
+std::vector<std::vector<double>> linesAfter(const PageModel& model, const QString& caption)
+{
+    std::vector<std::vector<double>> lines;
+    for (const Page& page : model.pages)
+        for (const Primitive& found : page.items) {
+            if (found.kind != Primitive::Kind::Text || found.text != caption)
+                continue;
+            std::vector<const Primitive*> line;
+            for (const Primitive& p : page.items)
+                if (p.kind == Primitive::Kind::Text && &p != &found && !p.text.isEmpty()
+                    && std::abs(p.rect.center().y() - found.rect.center().y()) < 0.8
+                    && p.rect.left() > found.rect.left())
+                    line.push_back(&p);
+            std::sort(line.begin(), line.end(), [](auto* a, auto* b) { return a->rect.left() < b->rect.left(); });
+            std::vector<double> numbers;
+            for (const Primitive* p : line)
+                numbers.push_back(number(p->text));
+            lines.push_back(std::move(numbers));
+        }
+    return lines;
+}
+
 // The numbers printed on the line of the last occurrence of a caption, left to right.
 std::vector<double> lineAfter(const PageModel& model, const QString& caption)
 {
-    for (auto page = model.pages.rbegin(); page != model.pages.rend(); ++page) {
-        const Primitive* found = nullptr;
-        for (const Primitive& p : page->items)
-            if (p.kind == Primitive::Kind::Text && p.text == caption)
-                found = &p;
-        if (!found)
-            continue;
-        std::vector<const Primitive*> line;
-        for (const Primitive& p : page->items)
-            if (p.kind == Primitive::Kind::Text && &p != found && !p.text.isEmpty()
-                && std::abs(p.rect.center().y() - found->rect.center().y()) < 0.8
-                && p.rect.left() > found->rect.left())
-                line.push_back(&p);
-        std::sort(line.begin(), line.end(), [](auto* a, auto* b) { return a->rect.left() < b->rect.left(); });
-        std::vector<double> numbers;
-        for (const Primitive* p : line)
-            numbers.push_back(number(p->text));
-        return numbers;
+    std::vector<std::vector<double>> lines = linesAfter(model, caption);
+    if (lines.empty()) {
+        ADD_FAILURE() << "no " << caption.toStdString() << " in the report";
+        return {};
     }
-    ADD_FAILURE() << "no " << caption.toStdString() << " in the report";
-    return {};
+    return lines.back();
 }
 
 class StockReportTest : public test::StockPlant {
@@ -164,6 +172,22 @@ TEST_P(StockReportTest, EveryReportPrintsTheHandCountedGrandTotals)
             EXPECT_EQ(total[c.family.boxes], c.boxes);
             EXPECT_NEAR(total[c.family.kilos], c.kilos, 1e-9);
         }
+}
+
+TEST_P(StockReportTest, TheSyntheticAddressReportTotalsEachChamber)
+{
+    FilterState f;
+    f.cmbQuebra = 14;
+    f.rgTipoRelatorio = 1;
+    // Chamber 1: items 1 and 4 (2 boxes, 5 pieces, 30 kg); chamber 2: item 3; none: items 2, 5, 6.
+    std::vector<std::vector<double>> chambers = linesAfter(print(f), QStringLiteral("Total Câmara:"));
+    for (std::vector<double>& line : chambers) {
+        ASSERT_EQ(line.size(), 4u);   // boxes, pieces, kilos, average
+        line.pop_back();
+    }
+    std::sort(chambers.begin(), chambers.end());
+    const std::vector<std::vector<double>> expected = {{1, 3, 15}, {2, 5, 30}, {3, 4, 24}};
+    EXPECT_EQ(chambers, expected);
 }
 
 TEST_P(StockReportTest, ASyntheticReportRunsNoDetailStatementAndAnAnalyticOnePerRowAndList)

@@ -1,6 +1,7 @@
 #include "ReportFiles.h"
 
 #include <QSaveFile>
+#include <algorithm>
 #include <stdexcept>
 #include <xlsxwriter.h>
 
@@ -57,6 +58,20 @@ QString csvField(const Variant& v)
 lxw_datetime excelDate(const Variant& v)
 {
     return XlsxWorkbook::excelDate(v.toDateTime());
+}
+
+// A cell of the box sheet: numbers and dates typed, texts as text, nothing for null.
+lxw_error writeBoxCell(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t col, const Variant& v, lxw_format* date)
+{
+    if (v.isNumeric())
+        return worksheet_write_number(sheet, row, col, v.toDouble(), nullptr);
+    if (isDate(v)) {
+        lxw_datetime d = excelDate(v);
+        return worksheet_write_datetime(sheet, row, col, &d, date);
+    }
+    if (!v.isEmptyOrNull())
+        return worksheet_write_string(sheet, row, col, v.toString().c_str(), nullptr);
+    return LXW_NO_ERROR;
 }
 
 } // namespace
@@ -259,50 +274,53 @@ ReportFiles::Written ReportFiles::xlsx(StockReport& report, const QString& path,
     });
     worksheet_autofilter(sheet, heads, 0, row - 1, static_cast<lxw_col_t>(columns.empty() ? 0 : columns.size() - 1));
 
-    // Every box behind every summary row, with the row's keys.
-    db::Query* list = labels ? report.labels() : nullptr;
-    if (list) {
+    // Every box behind every summary row once, with the row's keys and the list it prints in.
+    const std::vector<StockReport::LabelList> lists = labels ? report.labelLists() : std::vector<StockReport::LabelList>();
+    if (!lists.empty()) {
         lxw_worksheet* boxes = book.addSheet(QStringLiteral("Etiquetas"));
         db::Query& summary = report.summary();
         std::vector<QString> keys;
         for (const report::ReportRows::Column& c : columns)
             if (!c.format.contains(QLatin1Char('0')))   // the row's texts and dates, not its quantities
                 keys.push_back(c.field);
-        lxw_row_t r = 0;
-        bool headed = false;
-        for (summary.first(); !summary.eof(); summary.next()) {
-            list->close();
-            list->open();
-            if (!headed) {
-                lxw_col_t col = 0;
-                for (const QString& k : keys)
-                    worksheet_write_string(boxes, r, col++, k.toUtf8().constData(), bold);
-                for (int i = 0; i < list->fieldCount(); ++i)
-                    worksheet_write_string(boxes, r, col++, list->field(i).fieldName().c_str(), bold);
-                worksheet_freeze_panes(boxes, 1, 0);
-                ++r;
-                headed = true;
-            }
-            for (; !list->eof(); list->next(), ++r) {
-                lxw_col_t col = 0;
-                std::vector<Variant> values;
-                for (const QString& k : keys)
-                    values.push_back(summary.fieldByName(k.toStdString()).value());
-                for (int i = 0; i < list->fieldCount(); ++i)
-                    values.push_back(list->field(i).value());
-                for (const Variant& v : values) {
-                    if (v.isNumeric()) {
-                        worksheet_write_number(boxes, r, col, v.toDouble(), nullptr);
-                    } else if (isDate(v)) {
-                        lxw_datetime d = excelDate(v);
-                        worksheet_write_datetime(boxes, r, col, &d, date);
-                    } else if (!v.isEmptyOrNull()) {
-                        worksheet_write_string(boxes, r, col, v.toString().c_str(), nullptr);
+        // The lists' fields side by side by name (the two lists need not have the same
+        // ones), read from the first row's lists: the sheet is written row by row.
+        std::vector<std::string> fields;
+        summary.first();
+        for (const StockReport::LabelList& list : lists) {
+            if (summary.eof())
+                break;
+            list.query->close();
+            list.query->open();
+            for (int i = 0; i < list.query->fieldCount(); ++i)
+                if (std::find(fields.begin(), fields.end(), list.query->field(i).fieldName()) == fields.end())
+                    fields.push_back(list.query->field(i).fieldName());
+        }
+        lxw_col_t col = 0;
+        for (const QString& k : keys)
+            check(worksheet_write_string(boxes, 0, col++, k.toUtf8().constData(), bold));
+        check(worksheet_write_string(boxes, 0, col++, "LISTA", bold));
+        for (const std::string& f : fields)
+            check(worksheet_write_string(boxes, 0, col++, f.c_str(), bold));
+        worksheet_freeze_panes(boxes, 1, 0);
+        const auto firstField = static_cast<lxw_col_t>(keys.size() + 1);
+        lxw_row_t r = 1;
+        for (; !summary.eof(); summary.next())
+            for (const StockReport::LabelList& list : lists) {
+                db::Query& q = *list.query;
+                q.close();
+                q.open();
+                for (; !q.eof(); q.next(), ++r) {
+                    col = 0;
+                    for (const QString& k : keys)
+                        check(writeBoxCell(boxes, r, col++, summary.fieldByName(k.toStdString()).value(), date));
+                    check(worksheet_write_string(boxes, r, col, list.caption.toUtf8().constData(), nullptr));
+                    for (int i = 0; i < q.fieldCount(); ++i) {
+                        const auto at = std::find(fields.begin(), fields.end(), q.field(i).fieldName()) - fields.begin();
+                        check(writeBoxCell(boxes, r, firstField + static_cast<lxw_col_t>(at), q.field(i).value(), date));
                     }
-                    ++col;
                 }
             }
-        }
     }
     book.commit();
     return written;

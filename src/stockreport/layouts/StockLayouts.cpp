@@ -109,7 +109,7 @@ std::vector<StockLayout> makeLayouts()
     add({"ppR_CamaraEnderecoSintetico", "ppHeaderBand12BeforePrint", nullptr,
          "Estoque Físico por Câmara e Endereço (Sintético)", "Estoque Físico por Câmara e Endereço (Sintético)",
          P::Letter, F::AddressSynthetic,
-         {{"DESCRICAO_CAMARA", {{"Câmara:"}, {nullptr, "DESCRICAO_CAMARA", 150}}, false}}, {}, "Pçs", {},
+         {{"DESCRICAO_CAMARA", {{"Câmara:"}, {nullptr, "DESCRICAO_CAMARA", 150}}}}, {}, "Pçs", {},
          "#,0.00;-#,0.00", "TOTAL:"});
     add({"ppR_CamaraEnderecoAnalitico", "ppHeaderBand13BeforePrint", nullptr,
          "Estoque Físico por Câmara e Endereço (Analítico)", "Estoque Físico por Câmara e Endereço (Analítico)",
