@@ -72,7 +72,8 @@ std::string postgresDdl(std::string_view sqliteDdl)
                                   std::regex::icase);
     static const std::regex index(R"re(^\s*CREATE\s+(UNIQUE\s+)?INDEX\s+(?:IF\s+NOT\s+EXISTS\s+)?(?:temp\.)?"([^"]+)"\s+ON\s+"([^"]+)"\s*\(([^)]*)\)\s*$)re",
                                   std::regex::icase);
-    static const std::regex view(R"(^\s*CREATE\s+VIEW\b)", std::regex::icase);
+    // Views and generated columns are the embedded stand-in's own: the server's are in its packages.
+    static const std::regex standInOnly(R"(^\s*(CREATE\s+VIEW|ALTER\s+TABLE\b[\s\S]*\bGENERATED)\b)", std::regex::icase);
     static const std::regex keyList(R"(^(PRIMARY\s+KEY|UNIQUE)\s*\(([^)]*)\)$)", std::regex::icase);
     std::set<std::string> schemas;
     std::set<std::string> sessionTables;
@@ -132,7 +133,7 @@ std::string postgresDdl(std::string_view sqliteDdl)
             const std::string on = session ? quoted(m[3].str()) : qualified(m[3].str(), schemas, out);
             out += "CREATE " + m[1].str() + "INDEX IF NOT EXISTS " + quoted(indexName) + " ON " + on + " ("
                 + quotedList(m[4].str()) + ");\n";
-        } else if (!std::regex_search(stmt, view)) {
+        } else if (!std::regex_search(stmt, standInOnly)) {
             throw std::invalid_argument("Not a table or index definition: " + stmt.substr(0, 80));
         }
     }

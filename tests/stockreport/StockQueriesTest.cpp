@@ -93,6 +93,15 @@ const std::vector<FilterCase>& filterCases()
         {"chamber 101", [](FilterState& f) { f.edCamara = "101"; }, {}, 4, 230, 2, 200},
         {"Desossa only", [](FilterState& f) { f.chkTendal = f.chkMiudos = f.chkSubProduto = false; }, {}, 2, 35},
         {"days 0..4", [](FilterState& f) { f.EdtDiasEstoqueFim = "4"; }, {}, 4, 212, 2, 200},
+        // Items are made at 06:00: a day's items belong to that day, whatever their time.
+        {"days 2..2 (carcasses 7 and 8)", [](FilterState& f) { f.EdtDiasEstoqueIni = f.EdtDiasEstoqueFim = "2"; }, {},
+         2, 200, 2, 200},
+        {"production period ending on day 5 (items 1, 2, 3)", [](FilterState& f) {
+             f.Chk_Periodo = true;
+             f.DT_Inicial = DateTime(std::floor(DateTime::now().days()) - 10);
+             f.DT_Final = DateTime(std::floor(DateTime::now().days()) - 5);
+         },
+         {}, 3, 37},
         {"blocked left out", [](FilterState& f) { f.grpbxProducaoBloqueada = 1; }, {}, 7, 249, 2, 200},
         {"blocked only", [](FilterState& f) { f.grpbxProducaoBloqueada = 2; }, {}, 1, 20},
         {"SIF 2468", [](FilterState& f) { f.vUtilizaFiltroSIF = 1; }, {{2, {Variant::real(2468)}}}, 3, 32},
