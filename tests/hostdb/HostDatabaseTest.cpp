@@ -258,7 +258,7 @@ TEST_P(HostDatabaseTest, StockViewShowsTheEntryLots)
     EXPECT_EQ(q.fieldByName("SEQUENCIAL_LINHA").asInteger(), 1);
     EXPECT_EQ(q.fieldByName("ID_TIPO_CONSERVACAO").asInteger(), 2);
     EXPECT_EQ(q.fieldByName("DATA_PRODUCAO").dataType(), FieldType::DateTime);
-    EXPECT_EQ(q.fieldByName("DATA_PRODUCAO").asString(), "09/12/2025 06:00:00");
+    EXPECT_EQ(q.fieldByName("DATA_PRODUCAO").asString(), "09/12/2025");   // the day; the item keeps its time
     EXPECT_EQ(q.fieldByName("DESCRICAO").asString(), "Câmara 3");
     q.next();
     EXPECT_EQ(q.fieldByName("TIPO").asString(), "G");
@@ -266,4 +266,8 @@ TEST_P(HostDatabaseTest, StockViewShowsTheEntryLots)
     EXPECT_TRUE(q.fieldByName("DESCRICAO").isNull());
     q.next();
     EXPECT_TRUE(q.eof());
+    Query item(&database);
+    item.setSqlText("SELECT DATA_PRODUCAO FROM KERVA_PCP.LOTE_ENTRADA WHERE ID = 100");
+    item.open();
+    EXPECT_EQ(item.fieldByName("DATA_PRODUCAO").asString(), "09/12/2025 06:00:00");
 }
