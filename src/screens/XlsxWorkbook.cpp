@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <xlsxwriter.h>
 
 namespace est03 {
@@ -27,6 +28,22 @@ bool endsAsZip(const QString& path)
     if (!file.open(QIODevice::ReadOnly) || file.size() < 22 || !file.seek(file.size() - 22))
         return false;
     return file.read(4) == QByteArray("PK\x05\x06", 4);
+}
+
+// The mode a finished workbook gets: the one of the file it replaces, or the
+// one a new file of this process gets (read and write for all, less the umask).
+mode_t modeFor(const QString& path)
+{
+    struct stat old {};
+    if (::stat(QFile::encodeName(path).constData(), &old) == 0)
+        return old.st_mode & 07777;
+    mode_t mask = 022;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("Umask:"))
+                mask = static_cast<mode_t>(line.mid(6).trimmed().toUInt(nullptr, 8));
+    return 0666 & ~mask;
 }
 
 } // namespace
@@ -109,9 +126,12 @@ void XlsxWorkbook::commit()
     check(e);
     if (!endsAsZip(m_partial))
         cannotWrite(m_path, QStringLiteral("the file was cut short"));
-    QFile::remove(m_path);
-    if (!QFile::rename(m_partial, m_path))
-        cannotWrite(m_path, QStringLiteral("cannot put the finished file under its name"));
+    // The finished file takes the old one's place in one step, so a failure leaves the old one whole.
+    const QByteArray partial = QFile::encodeName(m_partial);
+    if (::chmod(partial.constData(), modeFor(m_path)) != 0
+        || std::rename(partial.constData(), QFile::encodeName(m_path).constData()) != 0)
+        cannotWrite(m_path, QStringLiteral("cannot put the finished file under its name: ")
+                                + QString::fromLocal8Bit(std::strerror(errno)));
     m_done = true;
 }
 

@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include "platform/report/Components.h"
 #include "platform/report/ReportDefinition.h"
@@ -312,6 +313,35 @@ TEST_F(ExportTest, AFullDiskCutsNoFileShortAndIsReported)
     }
     EXPECT_TRUE(texts().isEmpty());   // no "exportado com sucesso"
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// A workbook is read like the other outputs: a new file follows the umask, a
+// replaced one keeps its mode, and a replaced file is swapped whole.
+TEST_F(ExportTest, AWorkbookTakesTheModeOfTheFileItReplacesOrTheUmasks)
+{
+    const QString book = dir.filePath("estoque.xlsx");
+    auto write = [&book](double value) {
+        XlsxWorkbook workbook(book);
+        worksheet_write_number(workbook.addSheet(QStringLiteral("Estoque")), 0, 0, value, nullptr);
+        workbook.commit();
+    };
+    auto modeOf = [&book] {
+        struct stat st {};
+        stat(QFile::encodeName(book).constData(), &st);
+        return st.st_mode & 0777;
+    };
+    const mode_t old = umask(022);
+    write(1);
+    EXPECT_EQ(modeOf(), 0644u);
+    chmod(QFile::encodeName(book).constData(), 0640);
+    write(2);
+    EXPECT_EQ(modeOf(), 0640u);
+    umask(077);
+    QFile::remove(book);
+    write(3);
+    EXPECT_EQ(modeOf(), 0600u);
+    umask(old);
+    EXPECT_NE(run("unzip -p '" + book.toStdString() + "' xl/worksheets/sheet1.xml").find("<v>3</v>"), std::string::npos);
 }
 
 TEST_F(ExportTest, OpeningASpreadsheetFallsThroughToTheWarning)
