@@ -219,7 +219,7 @@ public:
             chamberFromPanel(true);
         }
         if (q.has(kDateFromRow)) {
-            // The row's production date and time: the list is the row's items.
+            // The row's production day: the list is the row's items.
             onWhen(true, "P_DATA", [&] { target.paramByName("P_DATA").setAsDateTime(rowField("DATA_PRODUCAO").asDateTime()); });
         } else {
             productionPeriod();
