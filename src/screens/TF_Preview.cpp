@@ -335,6 +335,11 @@ void TF_Preview::generate()
         }
     } done{this};
     report::Paginator paginator(*m_report, FormatSettings::library(), DateTime::now());
+    // A new report: nothing of an earlier one stays in the outline.
+    tvEstrutura->clear();
+    m_outlinePages = 0;
+    m_outlineNodes = 0;
+    m_openNodes.clear();
     m_pages = std::make_shared<report::PageStore>(m_report->page.pageSize());
     ppViewer1->setPages(m_pages);
     m_thumbnails->setPages(m_pages);
@@ -351,6 +356,7 @@ void TF_Preview::generate()
         ppViewer1->setPages(nullptr);
         m_thumbnails->setPages(nullptr);
         tvEstrutura->clear();
+        m_printWhenDone = false;
         L_Status->setText(QStringLiteral("Geração cancelada."));
         return;
     }
@@ -358,10 +364,10 @@ void TF_Preview::generate()
     m_thumbnails->refresh();
     extendOutline();
     L_Status->setText(ppViewer1->status());
-    if (m_printWhenDone && !m_cancel) {
-        m_printWhenDone = false;
+    const bool printNow = m_printWhenDone && !m_cancel;
+    m_printWhenDone = false;
+    if (printNow)
         print();
-    }
 }
 
 void TF_Preview::showProgress(int pages)

@@ -98,6 +98,21 @@ TEST_F(PreviewFixture, GeneratesOnTheFirstFocusOnly)
     EXPECT_EQ(preview.generations(), 1);
 }
 
+TEST_F(PreviewFixture, ShownAgainItLaysTheReportOutAfreshWithItsOutline)
+{
+    const int pages = preview.ppViewer1->pageCount();
+    ASSERT_EQ(preview.tvEstrutura->topLevelItemCount(), pages);
+    preview.hide();
+    data.rows().resize(data.rows().size() / 2);   // the stock has changed meanwhile
+    preview.show();
+    QApplication::setActiveWindow(&preview);
+    preview.AdrockComboBox1->setFocus();
+    layOut(preview);
+    EXPECT_EQ(preview.generations(), 2);
+    EXPECT_LT(preview.ppViewer1->pageCount(), pages);
+    EXPECT_EQ(preview.tvEstrutura->topLevelItemCount(), preview.ppViewer1->pageCount());
+}
+
 TEST_F(PreviewFixture, PageFieldFollowsAndLeadsTheViewer)
 {
     QTest::keyClick(preview.NumEdit1, Qt::Key_End, Qt::ControlModifier);
