@@ -313,6 +313,29 @@ TEST_F(ReportCommandTest, TheWorkbookHoldsTypedCellsFoldingGroupsAndTheTotals)
     }
 }
 
+// The workbook's filter block says what the PDF's page header says.
+TEST_F(ReportCommandTest, TheWorkbooksFilterBlockSaysWhatThePagesHeaderSays)
+{
+    const QString out = dir.filePath("filtros.xlsx");
+    const Result r = report({"--grouping", "0", "--company", "1", "--sif", "2468", "--species", "TRF", "--output", out});
+    ASSERT_EQ(r.exit, 0) << r.err.toStdString();
+    const std::string sheet = run("unzip -p '" + out.toStdString() + "' xl/worksheets/sheet1.xml");
+    // A caption and its value on one row, as the page shows them.
+    auto row = [&sheet](const std::string& caption, const std::string& value) {
+        const size_t at = sheet.find("<t>" + caption + "</t>");
+        if (at == std::string::npos)
+            return false;
+        const size_t end = sheet.find("</row>", at);
+        return sheet.substr(at, end - at).find("<t>" + value) != std::string::npos;
+    };
+    EXPECT_TRUE(row("Empresa:", "( 01) - FRIGO UM")) << sheet.substr(0, 3000);
+    EXPECT_TRUE(row("SIF:", "2468")) << sheet.substr(0, 3000);
+    EXPECT_TRUE(row("Espécie Movimento:", "TRF")) << sheet.substr(0, 3000);
+    EXPECT_TRUE(row("Linha:", "0 - &lt;Todas&gt;")) << sheet.substr(0, 3000);
+    EXPECT_NE(sheet.find("<t>Estoque em:</t>"), std::string::npos);
+    EXPECT_TRUE(row("Listar Somente Caixas em Câmaras Disponíveis para Venda", "Não")) << sheet.substr(0, 3000);
+}
+
 TEST_F(ReportCommandTest, ThePdfReadsAsTheScreensPrintOfTheSameFilters)
 {
     const QString ours = dir.filePath("comando.pdf");

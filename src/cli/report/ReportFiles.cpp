@@ -14,6 +14,7 @@
 #include "platform/variant/FormatSettings.h"
 #include "screens/XlsxWorkbook.h"
 #include "stockreport/StockReport.h"
+#include "stockreport/layouts/ReportFrame.h"
 
 namespace est03 {
 
@@ -213,17 +214,26 @@ ReportFiles::Written ReportFiles::xlsx(StockReport& report, const QString& path,
     lxw_row_t row = 0;
     if (const report::Component* t = header.find(QStringLiteral("lblTitulo")))
         check(worksheet_write_string(sheet, row++, 0, t->text.toUtf8().constData(), title));
-    for (const report::Component& c : header.components) {
-        if (!c.name.startsWith(QStringLiteral("cap")) || !c.visible || c.text.isEmpty())
+    // Each filter as its caption and the text the page shows for it.
+    auto shown = [&report](const report::Component& value) {
+        using Kind = report::Component::Kind;
+        if (value.kind == Kind::DataText)
+            return QString::fromStdString(report.summary().fieldByName(value.field.toStdString()).asString());
+        if (value.kind == Kind::SystemValue)
+            return QString::fromStdString(formatDateTime("dd/mm/yyyy hh:nn", DateTime::now(), FormatSettings::library()));
+        return value.text;
+    };
+    for (const ReportFrame::Filter& f : ReportFrame::filters(header)) {
+        if (!f.caption->visible || !f.value->visible || f.caption->text.isEmpty())
             continue;
-        const QString suffix = c.name.mid(3);
-        const report::Component* value = header.find(QStringLiteral("lbl") + suffix);
-        if (!value)
-            value = header.find(QStringLiteral("memo") + suffix);
-        if (!value || !value->visible || value->kind == report::Component::Kind::DataText)
+        check(worksheet_write_string(sheet, row, 0, f.caption->text.toUtf8().constData(), bold));
+        check(worksheet_write_string(sheet, row++, 1, shown(*f.value).toUtf8().constData(), nullptr));
+    }
+    for (const ReportFrame::Option& o : ReportFrame::options(header)) {
+        if (!o.box || !o.text || !o.box->visible || o.text->text.isEmpty())
             continue;
-        worksheet_write_string(sheet, row, 0, c.text.toUtf8().constData(), bold);
-        worksheet_write_string(sheet, row++, 1, value->text.toUtf8().constData(), nullptr);
+        check(worksheet_write_string(sheet, row, 0, o.text->text.toUtf8().constData(), bold));
+        check(worksheet_write_string(sheet, row++, 1, o.box->checked ? "Sim" : "Não", nullptr));
     }
     ++row;
 

@@ -1,5 +1,7 @@
 #include "platform/report/Paginator.h"
 
+#include <utility>
+
 #include "platform/report/DataPipeline.h"
 #include "platform/report/TextMeasurer.h"
 #include "platform/variant/Conversions.h"
@@ -26,12 +28,17 @@ void forEachBand(ReportDefinition& r, F f)
 
 } // namespace
 
-Component* Band::find(const QString& componentName)
+const Component* Band::find(const QString& componentName) const
 {
-    for (Component& c : components)
+    for (const Component& c : components)
         if (c.name == componentName)
             return &c;
     return nullptr;
+}
+
+Component* Band::find(const QString& componentName)
+{
+    return const_cast<Component*>(std::as_const(*this).find(componentName));
 }
 
 Paginator::Paginator(ReportDefinition& report, const FormatSettings& format, DateTime printTime)

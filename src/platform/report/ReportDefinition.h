@@ -81,6 +81,7 @@ struct Band {
     std::function<void(Band&, const PrintContext&)> beforePrint;
 
     Component* find(const QString& componentName);
+    const Component* find(const QString& componentName) const;
 };
 
 // A grouping level: breaks when its field's value changes.

@@ -1,5 +1,7 @@
 #include "stockreport/layouts/ReportFrame.h"
 
+#include <cstring>
+
 #include "platform/report/Components.h"
 
 namespace est03 {
@@ -49,6 +51,20 @@ constexpr BlockRow kRows[] = {
 };
 constexpr int kSifRow = 3;
 
+// The two option boxes and their texts.
+constexpr const char* kOptionBoxes[][2] = {{"chkDisponivel", "lblDisponivel"}, {"chkBloqueada", "lblBloqueada"}};
+
+// What a value's caption is called: "lblLinha" and "memoSIF" have "capLinha" and "capSIF".
+const char* const kValuePrefixes[] = {"lbl", "memo", "sys"};
+
+QString captionName(const QString& value)
+{
+    for (const char* prefix : kValuePrefixes)
+        if (value.startsWith(QLatin1String(prefix)))
+            return QStringLiteral("cap") + value.mid(static_cast<int>(std::strlen(prefix)));
+    return QStringLiteral("cap") + value;
+}
+
 int rowCount(const StockLayout& l)
 {
     return l.addressed() ? 9 : 8;
@@ -57,6 +73,29 @@ int rowCount(const StockLayout& l)
 } // namespace
 
 const char* const ReportFrame::kLastMemo = "memoEspecieMovimento";
+
+std::vector<ReportFrame::Filter> ReportFrame::filters(const report::Band& header)
+{
+    std::vector<Filter> out;
+    for (const Component& caption : header.components) {
+        if (!caption.name.startsWith(QLatin1String("cap")))
+            continue;
+        for (const char* prefix : kValuePrefixes)
+            if (const Component* value = header.find(QLatin1String(prefix) + caption.name.mid(3))) {
+                out.push_back({&caption, value});
+                break;
+            }
+    }
+    return out;
+}
+
+std::vector<ReportFrame::Option> ReportFrame::options(const report::Band& header)
+{
+    std::vector<Option> out;
+    for (const auto& [box, text] : kOptionBoxes)
+        out.push_back({header.find(QString::fromUtf8(box)), header.find(QString::fromUtf8(text))});
+    return out;
+}
 
 double ReportFrame::bandWidth(LayoutPaper paper)
 {
@@ -123,7 +162,7 @@ void ReportFrame::build(report::ReportDefinition& r, const StockLayout& layout)
         const BlockRow& b = kRows[row];
         const double y = rowTop(row);
         const QString name = QString::fromUtf8(b.left);
-        Component cap = make::label(QStringLiteral("cap") + name.mid(3), QRectF(0, y, kLeftValue - 0.8, kTextHeight),
+        Component cap = make::label(captionName(name), QRectF(0, y, kLeftValue - 0.8, kTextHeight),
                                     QString::fromUtf8(b.leftCaption), caption, kRight);
         Component val = make::label(name, QRectF(kLeftValue, y, kRightCaptionEnd - 26 - kLeftValue, kTextHeight),
                                     {}, value);
@@ -133,8 +172,7 @@ void ReportFrame::build(report::ReportDefinition& r, const StockLayout& layout)
         if (!b.right)
             continue;
         const QString right = QString::fromUtf8(b.right);
-        Component rcap = make::label(QStringLiteral("cap") + right.mid(3), QRectF(kRightCaptionEnd - 26, y, 26,
-                                                                                    kTextHeight),
+        Component rcap = make::label(captionName(right), QRectF(kRightCaptionEnd - 26, y, 26, kTextHeight),
                                      QString::fromUtf8(b.rightCaption), caption, kRight);
         Component rval = make::label(right, QRectF(kRightValue, y, rightWidth, kTextHeight), {}, value);
         if (right.startsWith(QStringLiteral("memo"))) {
@@ -146,7 +184,7 @@ void ReportFrame::build(report::ReportDefinition& r, const StockLayout& layout)
         h.push_back(rval);
     }
     // The two option boxes, beside the period and packing rows.
-    const char* boxes[][2] = {{"chkDisponivel", "lblDisponivel"}, {"chkBloqueada", "lblBloqueada"}};
+    const auto& boxes = kOptionBoxes;
     for (int i = 0; i < 2; ++i) {
         const double y = rowTop(5 + i);
         Component box;

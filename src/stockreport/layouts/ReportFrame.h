@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/report/ReportDefinition.h"
 #include "stockreport/layouts/StockLayout.h"
 
@@ -19,6 +21,19 @@ public:
     // Where the column heads start in the page header, and the memo they move with.
     static double columnHeadTop(const StockLayout& layout);
     static const char* const kLastMemo;
+    // The filter block as captions and their value components (a label, a
+    // memo, a field or the print time), and its option boxes with their
+    // texts, in the order the header shows them.
+    struct Filter {
+        const report::Component* caption;
+        const report::Component* value;
+    };
+    static std::vector<Filter> filters(const report::Band& header);
+    struct Option {
+        const report::Component* box;
+        const report::Component* text;
+    };
+    static std::vector<Option> options(const report::Band& header);
     // The light grey of the "EST03" box and of the address reports' group bands.
     static QColor grey() { return {215, 215, 215}; }
 };
