@@ -86,11 +86,9 @@ void TF_Print_Form5::exportar_excel2(db::Query& Q_Registro, const QString& camin
                 case varInt64:
                     book.check(worksheet_write_number(sheet, row, col, v.toDouble(), nullptr));
                     break;
-                case varDate: {
-                    lxw_datetime d = XlsxWorkbook::excelDate(v.toDateTime());
-                    book.check(worksheet_write_datetime(sheet, row, col, &d, date));
+                case varDate:
+                    book.check(XlsxWorkbook::writeDate(sheet, row, col, v.toDateTime(), date));
                     break;
-                }
                 default:
                     book.check(worksheet_write_string(sheet, row, col, Q_Registro.field(i).asString().c_str(), nullptr));
                     break;
@@ -147,8 +145,7 @@ void TF_Print_Form5::exportar_excel(db::Query& Q_Registro, const QString& caminh
             if (const auto number = tryStrToFloat(text, fs)) {
                 book.check(worksheet_write_number(sheet, row + 1, col, *number, nullptr));
             } else if (const auto when = tryStrToDateTime(text, fs)) {
-                lxw_datetime d = XlsxWorkbook::excelDate(*when);
-                book.check(worksheet_write_datetime(sheet, row + 1, col, &d, date));
+                book.check(XlsxWorkbook::writeDate(sheet, row + 1, col, *when, date));
             } else if (!text.empty()) {
                 book.check(worksheet_write_string(sheet, row + 1, col, text.c_str(), nullptr));
             }

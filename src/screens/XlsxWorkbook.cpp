@@ -98,10 +98,14 @@ std::string XlsxWorkbook::excelNumberFormat(const QString& format)
     return f.replace(QStringLiteral("#,0"), QStringLiteral("#,##0")).toStdString();
 }
 
-lxw_datetime XlsxWorkbook::excelDate(DateTime value)
+lxw_error XlsxWorkbook::writeDate(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t col, DateTime value,
+                                  lxw_format* format)
 {
+    if (value.days() == 0)
+        return LXW_NO_ERROR;
     const DateTime::Parts p = value.parts();
-    return {p.year, p.month, p.day, p.hour, p.minute, static_cast<double>(p.second)};
+    lxw_datetime d{p.year, p.month, p.day, p.hour, p.minute, static_cast<double>(p.second)};
+    return worksheet_write_datetime(sheet, row, col, &d, format);
 }
 
 void XlsxWorkbook::check(int error) const

@@ -25,8 +25,9 @@ public:
     lxw_format* format(const std::string& number, bool bold = false);
     // The report engine's number format ("#,0.000;-#,0.000") in Excel's notation.
     static std::string excelNumberFormat(const QString& format);
-    // A date (and time) as the writer takes it.
-    static lxw_datetime excelDate(DateTime value);
+    // Writes a date (and time) in a date format. The host's empty date, day 0
+    // (30/12/1899), is left an empty cell: a spreadsheet has no such day to show.
+    static lxw_error writeDate(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t col, DateTime value, lxw_format* format);
     // Throws with the writer's text when a write failed.
     void check(int error) const;
     // Finishes the file and puts it under its name.

@@ -116,8 +116,10 @@ TEST_F(ReportCommandTest, CommandLinesAndWhatTheyLeave)
         if (QLatin1String(c.ext) == QLatin1String("csv")) {
             QFile csv(out);
             ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
-            const QStringList lines = QString::fromUtf8(csv.readAll()).split('\n', Qt::SkipEmptyParts);
+            const QString text = QString::fromUtf8(csv.readAll());
+            const QStringList lines = text.split('\n', Qt::SkipEmptyParts);
             EXPECT_EQ(lines.size() - 1, field(r.out, "rows"));
+            EXPECT_FALSE(text.contains("1899")) << text.toStdString();   // unset dates are empty
             EXPECT_TRUE(lines.front().startsWith("CODIGO_ALMOXARIFADO") || lines.front().contains("CAIXAS"));
             EXPECT_EQ(field(r.out, "pages"), 0);
         }

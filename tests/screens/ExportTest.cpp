@@ -56,7 +56,7 @@ protected:
         messages = test::RecordingMessageService::install();
         rows = std::make_unique<db::Query>(&database);
         rows->setSqlText("SELECT 1.5 REAL_, 7 INTEIRO, TO_DATE('15/12/2026', 'DD/MM/YYYY') DATA, 'abc' TEXTO, "
-                         "'12' TEXTO_NUMERO FROM DUAL");
+                         "'12' TEXTO_NUMERO, TO_DATE('30/12/1899', 'DD/MM/YYYY') SEM_DATA FROM DUAL");
         rows->open();
         data = std::make_unique<test::TablePipeline>(
             std::vector<test::TablePipeline::Row>{{{"CAIXA", Variant::integer(101)}}});
@@ -221,6 +221,7 @@ TEST_F(ExportTest, TheWorkbookHoldsACellTypePerFieldType)
     EXPECT_NE(sheet.find("<v>46371</v>"), std::string::npos) << sheet;   // 15/12/2026 as Excel's day number
     EXPECT_NE(sheet.find("<c r=\"D2\" t=\"inlineStr\"><is><t>abc</t>"), std::string::npos) << sheet;
     EXPECT_NE(sheet.find("<c r=\"E2\" t=\"inlineStr\"><is><t>12</t>"), std::string::npos) << sheet;   // text stays text
+    EXPECT_EQ(sheet.find("<c r=\"F2\""), std::string::npos) << sheet;   // the empty date (day 0) is an empty cell
 
     // On Yes the spreadsheet is opened for the user.
     messages->answer = Button::Yes;

@@ -46,6 +46,8 @@ QString csvField(const Variant& v)
         return QString::number(v.toDouble(), 'g', 15);
     if (isDate(v)) {
         const DateTime d = v.toDateTime();
+        if (d.days() == 0)
+            return {};   // the host's empty date
         return QString::fromStdString(formatDateTime(d.hasTime() ? "yyyy-mm-dd hh:nn:ss" : "yyyy-mm-dd", d,
                                                      FormatSettings::forLocale("C")))
             .replace(QLatin1Char('/'), QLatin1Char('-'));
@@ -56,20 +58,14 @@ QString csvField(const Variant& v)
     return text;
 }
 
-lxw_datetime excelDate(const Variant& v)
-{
-    return XlsxWorkbook::excelDate(v.toDateTime());
-}
 
 // A cell of the box sheet: numbers and dates typed, texts as text, nothing for null.
 lxw_error writeBoxCell(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t col, const Variant& v, lxw_format* date)
 {
     if (v.isNumeric())
         return worksheet_write_number(sheet, row, col, v.toDouble(), nullptr);
-    if (isDate(v)) {
-        lxw_datetime d = excelDate(v);
-        return worksheet_write_datetime(sheet, row, col, &d, date);
-    }
+    if (isDate(v))
+        return XlsxWorkbook::writeDate(sheet, row, col, v.toDateTime(), date);
     if (!v.isEmptyOrNull())
         return worksheet_write_string(sheet, row, col, v.toString().c_str(), nullptr);
     return LXW_NO_ERROR;
@@ -274,8 +270,7 @@ ReportFiles::Written ReportFiles::xlsx(StockReport& report, const QString& path,
             if (v.isNumeric()) {
                 check(worksheet_write_number(sheet, row, col, v.toDouble(), f));
             } else if (isDate(v)) {
-                lxw_datetime d = excelDate(v);
-                check(worksheet_write_datetime(sheet, row, col, &d, date));
+                check(XlsxWorkbook::writeDate(sheet, row, col, v.toDateTime(), date));
             } else {
                 check(worksheet_write_string(sheet, row, col, v.toString().c_str(), f));
             }
