@@ -294,6 +294,16 @@ TEST_F(ReportCommandTest, TheWorkbookHoldsTypedCellsFoldingGroupsAndTheTotals)
     EXPECT_NE(sheet.find("outlineLevel=\"1\""), std::string::npos);
     // Quantities are numbers, not text: the grand total of kilos is there as 269.
     EXPECT_NE(sheet.find("<v>269</v>"), std::string::npos) << sheet.substr(sheet.size() - 2000);
+    // Each column as wide as its head and its widest printed value: the kilos
+    // column (9th, "269,000") and the description (2nd, "Descrição") hold theirs.
+    const QString xml = QString::fromStdString(sheet);
+    auto widthOf = [&xml](int column) {
+        const QRegularExpression col(QStringLiteral("<col min=\"%1\" max=\"%1\" width=\"([0-9.]+)\"").arg(column));
+        const QRegularExpressionMatch m = col.match(xml);
+        return m.hasMatch() ? m.captured(1).toDouble() : 0.0;
+    };
+    EXPECT_GE(widthOf(2), QStringLiteral("Descrição").size()) << sheet.substr(0, 1500);
+    EXPECT_GE(widthOf(11), QStringLiteral("269,000").size()) << sheet.substr(0, 1500);
     // Texts are written in the rows (the writer streams them).
     EXPECT_NE(sheet.find("Total Geral"), std::string::npos);
     EXPECT_NE(sheet.find("Estoque Físico por Família e Grupo (Analítico)"), std::string::npos);

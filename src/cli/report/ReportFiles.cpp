@@ -10,6 +10,7 @@
 #include "platform/report/DataPipeline.h"
 #include "platform/report/PdfStreamWriter.h"
 #include "platform/report/ReportRows.h"
+#include "platform/variant/Conversions.h"
 #include "platform/variant/DisplayFormat.h"
 #include "platform/variant/FormatSettings.h"
 #include "screens/XlsxWorkbook.h"
@@ -219,9 +220,11 @@ ReportFiles::Written ReportFiles::xlsx(StockReport& report, const QString& path,
             return QString::fromStdString(formatDateTime("dd/mm/yyyy hh:nn", DateTime::now(), FormatSettings::library()));
         return value.text;
     };
+    qsizetype captions = 0;   // the filter captions' room in the first column
     for (const ReportFrame::Filter& f : ReportFrame::filters(header)) {
         if (!f.caption->visible || !f.value->visible || f.caption->text.isEmpty())
             continue;
+        captions = std::max(captions, f.caption->text.size());
         check(worksheet_write_string(sheet, row, 0, f.caption->text.toUtf8().constData(), bold));
         check(worksheet_write_string(sheet, row++, 1, shown(*f.value).toUtf8().constData(), nullptr));
     }
@@ -242,6 +245,22 @@ ReportFiles::Written ReportFiles::xlsx(StockReport& report, const QString& path,
         totalFormats.push_back(book.format(c.format.isEmpty() ? std::string() : XlsxWorkbook::excelNumberFormat(c.format), true));
     }
     const lxw_row_t heads = row;
+    // Each column as wide as its head and the widest value it shows, as printed
+    // (a number wider than its cell shows as "###"), up to a limit.
+    std::vector<qsizetype> widths;
+    for (const report::ReportRows::Column& c : columns)
+        widths.push_back(widths.empty() ? std::max(captions, c.title.size()) : c.title.size());
+    auto widen = [&](size_t i, const Variant& v) {
+        qsizetype shown = 10;   // a date
+        if (v.isNumeric())
+            shown = static_cast<qsizetype>(columns[i].format.isEmpty()
+                                               ? floatToStr(v.toDouble(), FormatSettings::library()).size()
+                                               : formatFloat(columns[i].format.toStdString(), v.toDouble(),
+                                                             FormatSettings::library()).size());
+        else if (!isDate(v))
+            shown = QString::fromStdString(v.toString()).size();
+        widths[i] = std::max(widths[i], shown);
+    };
     for (size_t i = 0; i < columns.size(); ++i)
         worksheet_write_string(sheet, row, static_cast<lxw_col_t>(i), columns[i].title.toUtf8().constData(), bold);
     worksheet_freeze_panes(sheet, row + 1, 0);
@@ -266,6 +285,7 @@ ReportFiles::Written ReportFiles::xlsx(StockReport& report, const QString& path,
             const auto col = static_cast<lxw_col_t>(i);
             if (v.isEmptyOrNull() || (total && i == 0))
                 continue;
+            widen(i, v);
             lxw_format* f = total ? totalFormats[i] : formats[i];
             if (v.isNumeric()) {
                 check(worksheet_write_number(sheet, row, col, v.toDouble(), f));
@@ -277,6 +297,10 @@ ReportFiles::Written ReportFiles::xlsx(StockReport& report, const QString& path,
         }
         ++row;
     });
+    constexpr qsizetype kWidest = 60;
+    for (size_t i = 0; i < widths.size(); ++i)
+        check(worksheet_set_column(sheet, static_cast<lxw_col_t>(i), static_cast<lxw_col_t>(i),
+                                   static_cast<double>(std::min(widths[i], kWidest) + 2), nullptr));
     worksheet_autofilter(sheet, heads, 0, row - 1, static_cast<lxw_col_t>(columns.empty() ? 0 : columns.size() - 1));
 
     // Every box behind every summary row once, with the row's keys and the list it prints in.
