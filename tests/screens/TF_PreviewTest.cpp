@@ -222,15 +222,24 @@ struct PressingPipeline : test::TablePipeline {
     }
 };
 
+// A preview over such rows, in the library's language; press says what the user does.
+struct PressedPreview {
+    PressedPreview(int rows, int pressAt) : data(rows, pressAt)
+    {
+        FormatSettings::setLibrary(FormatSettings::forLocale("pt_BR"));
+        listBoxes(report, data);
+    }
+    PressingPipeline data;
+    ReportDefinition report;
+    TF_Preview preview;
+};
+
 } // namespace
 
 TEST(PreviewCancel, SairDuringGenerationCancelsAndCloses)
 {
-    FormatSettings::setLibrary(FormatSettings::forLocale("pt_BR"));
-    PressingPipeline data(20000, 500);
-    ReportDefinition report;
-    listBoxes(report, data);
-    TF_Preview preview;
+    PressedPreview setup(20000, 500);
+    auto& [data, report, preview] = setup;
     data.press = [&] { preview.B_Sair->click(); };
     preview.setReport(report);
     preview.show();
@@ -369,12 +378,9 @@ TEST(PreviewNavigation, OutlineThumbnailsAndFind)
 
 TEST(PreviewCancel, SairOnTheLastPageStillCloses)
 {
-    FormatSettings::setLibrary(FormatSettings::forLocale("pt_BR"));
     // A one-page report: no page begins after the press.
-    PressingPipeline data(20, 5);
-    ReportDefinition report;
-    listBoxes(report, data);
-    TF_Preview preview;
+    PressedPreview setup(20, 5);
+    auto& [data, report, preview] = setup;
     data.press = [&] { preview.B_Sair->click(); };
     preview.setReport(report);
     preview.show();
@@ -436,8 +442,6 @@ std::string momentName(const ::testing::TestParamInfo<std::tuple<Close, Moment>>
 
 class PreviewModalLoop : public ::testing::TestWithParam<std::tuple<Close, Moment>> {
 protected:
-    void SetUp() override { FormatSettings::setLibrary(FormatSettings::forLocale("pt_BR")); }
-
     // Runs the window's own modal loop; a loop that does not end fails the run.
     static void execute(TF_Preview& preview, ReportDefinition& report)
     {
@@ -451,10 +455,8 @@ protected:
 TEST_P(PreviewModalLoop, ClosingEndsTheLoopAndStopsTheWork)
 {
     const auto [how, moment] = GetParam();
-    PressingPipeline data(moment.rows, moment.pressAt);
-    ReportDefinition report;
-    listBoxes(report, data);
-    TF_Preview preview;
+    PressedPreview setup(moment.rows, moment.pressAt);
+    auto& [data, report, preview] = setup;
     data.press = [&] { closeAsTheUserDoes(preview, how); };
     bool pressed = moment.pressAt > 0;
     QTimer poll;
@@ -483,11 +485,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PreviewModalLoopPrint, ImprimeWhileLaidOutPrintsTheWholeReportAtTheEnd)
 {
-    FormatSettings::setLibrary(FormatSettings::forLocale("pt_BR"));
-    PressingPipeline data(3000, 200);
-    ReportDefinition report;
-    listBoxes(report, data);
-    TF_Preview preview;
+    PressedPreview setup(3000, 200);
+    auto& [data, report, preview] = setup;
     QString statusAtPress;
     data.press = [&] {
         QTest::mouseClick(preview.B_Imprime, Qt::LeftButton);

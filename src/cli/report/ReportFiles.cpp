@@ -247,19 +247,18 @@ ReportFiles::Written ReportFiles::xlsx(StockReport& report, const QString& path,
     const lxw_row_t heads = row;
     // Each column as wide as its head and the widest value it shows, as printed
     // (a number wider than its cell shows as "###"), up to a limit.
+    // A column's widest number is its largest in size, formatted once at the end.
     std::vector<qsizetype> widths;
+    std::vector<double> largest(columns.size(), 0);
     for (const report::ReportRows::Column& c : columns)
         widths.push_back(widths.empty() ? std::max(captions, c.title.size()) : c.title.size());
     auto widen = [&](size_t i, const Variant& v) {
-        qsizetype shown = 10;   // a date
-        if (v.isNumeric())
-            shown = static_cast<qsizetype>(columns[i].format.isEmpty()
-                                               ? floatToStr(v.toDouble(), FormatSettings::library()).size()
-                                               : formatFloat(columns[i].format.toStdString(), v.toDouble(),
-                                                             FormatSettings::library()).size());
-        else if (!isDate(v))
-            shown = QString::fromStdString(v.toString()).size();
-        widths[i] = std::max(widths[i], shown);
+        if (v.isNumeric()) {
+            if (std::abs(v.toDouble()) > std::abs(largest[i]))
+                largest[i] = v.toDouble();
+            return;
+        }
+        widths[i] = std::max(widths[i], isDate(v) ? qsizetype(10) : QString::fromStdString(v.toString()).size());
     };
     for (size_t i = 0; i < columns.size(); ++i)
         worksheet_write_string(sheet, row, static_cast<lxw_col_t>(i), columns[i].title.toUtf8().constData(), bold);
@@ -298,9 +297,14 @@ ReportFiles::Written ReportFiles::xlsx(StockReport& report, const QString& path,
         ++row;
     });
     constexpr qsizetype kWidest = 60;
-    for (size_t i = 0; i < widths.size(); ++i)
+    for (size_t i = 0; i < widths.size(); ++i) {
+        const std::string number = columns[i].format.isEmpty()
+            ? floatToStr(largest[i], FormatSettings::library())
+            : formatFloat(columns[i].format.toStdString(), largest[i], FormatSettings::library());
+        widths[i] = std::max(widths[i], static_cast<qsizetype>(number.size()));
         check(worksheet_set_column(sheet, static_cast<lxw_col_t>(i), static_cast<lxw_col_t>(i),
                                    static_cast<double>(std::min(widths[i], kWidest) + 2), nullptr));
+    }
     worksheet_autofilter(sheet, heads, 0, row - 1, static_cast<lxw_col_t>(columns.empty() ? 0 : columns.size() - 1));
 
     // Every box behind every summary row once, with the row's keys and the list it prints in.

@@ -478,7 +478,7 @@ void LayoutBuilder::build(report::ReportDefinition& r, const StockLayout& layout
                                      kYellow));
     for (const GridColumn& c : f.columns)
         d.components.push_back(make::dataText(c.field, QRectF(c.x, 0.1, c.width, f.detailHeight - 0.2), c.field,
-                                              c.format, make::font(7), c.alignment));
+                                              c.format, make::font(kRowPoints), c.alignment));
     if (lists.analytic && layout.analyticForm != LabelForm::None)
         d.components.push_back(listComponent(
             kAnalyticList, labelList(layout.analyticForm, lists.analytic,
