@@ -22,15 +22,17 @@
 namespace est03 {
 namespace {
 
-// Ten rows of one group in every layout, each at a product's largest figures:
-// 10^5 boxes, 10^6 pieces, 10^7 kg; the totals over them reach the plant's.
+// Rows of one group, each at a product's largest figures: 10^5 boxes, 10^6
+// pieces, 10^7 kg (a decade less where an extra column splits the product by
+// day or origin, with ten times the rows); the totals over them reach the
+// plant's. The description is one of the demo plant's longest.
 class PlantScaleRows : public report::DataPipeline {
 public:
-    static constexpr int kRows = 10;
+    explicit PlantScaleRows(const StockLayout& layout) : m_scale(layout.extraColumns.empty() ? 1 : 0.1) {}
 
     void first() override { m_at = 0; }
     void next() override { ++m_at; }
-    bool eof() const override { return m_at >= kRows; }
+    bool eof() const override { return m_at >= static_cast<int>(10 / m_scale + 0.5); }
     Variant value(const QString& field) const override
     {
         if (eof())
@@ -42,12 +44,14 @@ public:
                                  : field.contains(QLatin1String("PESO"))       ? 1e8
                                                                                : 100);
         if (field.startsWith(QLatin1String("CAIXAS")))
-            return Variant::real(1e5);
+            return Variant::real(1e5 * m_scale);
         if (field.startsWith(QLatin1String("QTDE_NAO")) || field.startsWith(QLatin1String("QTDE_END"))
             || field.startsWith(QLatin1String("QUANTIDADE")) || field.startsWith(QLatin1String("QTD_PC")))
-            return Variant::real(1e6);
+            return Variant::real(1e6 * m_scale);
         if (field.startsWith(QLatin1String("PESO")))
-            return Variant::real(1e7);
+            return Variant::real(1e7 * m_scale);
+        if (field == QLatin1String("DESCRICAO_PRODUTO"))
+            return Variant::oleStr("CONTRA FILÉ CONGELADO");
         if (field == QLatin1String("MEDIA"))
             return Variant::real(100);
         if (field == QLatin1String("QTDE_DIAS") || field == QLatin1String("DIAS_VALIDADE"))
@@ -60,6 +64,7 @@ public:
     }
 
 private:
+    double m_scale;
     int m_at = 0;
 };
 
@@ -90,7 +95,7 @@ TEST_F(LayoutFiguresTest, EveryFigureReadsApartAtPlantScale)
             FilterState filters;
             filters.cmbQuebra = grouping.index;
             filters.rgTipoRelatorio = type;
-            PlantScaleRows rows;
+            PlantScaleRows rows(layout);
             const report::PageModel model = layOut(layout, rows, filters);
             ASSERT_FALSE(model.pages.empty());
             const QStringList faults = test::PageCheck::faults(model);
@@ -105,9 +110,10 @@ TEST_F(LayoutFiguresTest, EveryFigureReadsApartAtPlantScale)
 
 TEST_F(LayoutFiguresTest, TheGrandTotalLineReadsAsNineFiguresInThePdf)
 {
-    PlantScaleRows rows;
+    const StockLayout& layout = StockLayouts::find("ppReport_Linha");
+    PlantScaleRows rows(layout);
     const FilterState filters;
-    const report::PageModel model = layOut(StockLayouts::find("ppReport_Linha"), rows, filters);
+    const report::PageModel model = layOut(layout, rows, filters);
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("linha.pdf"));
     report::PdfExporter::write(model, pdf);

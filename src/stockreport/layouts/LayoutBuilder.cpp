@@ -82,7 +82,7 @@ struct GridColumn {
 
 // The room a column's texts need: its head, its widest row value and, when it
 // totals, its widest total at the totals' size.
-double neededWidth(const GridColumn& c, double totalPoints)
+double neededWidth(const GridColumn& c, double totalPoints, double rowScale = 1)
 {
     double need = c.headX >= 0 ? 0 : report::TextMeasurer::width(c.head, report::make::font(8, true));
     const Reach reach = reachOf(c.quantity);
@@ -92,7 +92,7 @@ double neededWidth(const GridColumn& c, double totalPoints)
                                            font);
     };
     if (c.quantity != Quantity::None) {
-        need = std::max(need, widthOf(reach.row, report::make::font(kRowPoints)));
+        need = std::max(need, widthOf(reach.row * rowScale, report::make::font(kRowPoints)));
         if (c.total != Total::None)
             need = std::max(need, widthOf(reach.total, report::make::font(totalPoints, true)));
     }
@@ -134,9 +134,6 @@ void fitColumns(Family& f)
 Family stockBlock(const StockLayout& l, double bandWidth)
 {
     Family f;
-    // Nine columns of plant-sized figures leave the description too little
-    // room at 7 pt: their totals print at 6 pt, which their columns are sized for.
-    f.totalPoints = 6;
     f.footerCaption = QStringLiteral("Total");
     const QString pieces = QString::fromUtf8(l.piecesHead);
     struct Block {
@@ -144,8 +141,6 @@ Family stockBlock(const StockLayout& l, double bandWidth)
         const char* weight;
     };
     const Block blocks[] = {{"CAIXAS_NAO_END", "PESO_NAO_END"}, {"CAIXAS_END", "PESO_END"}, {"CAIXAS", "PESO"}};
-    // The figures from the right edge leftwards, each column as wide as its
-    // widest figure; the description takes the room that is left.
     std::vector<GridColumn> figures;
     for (int b = 0; b < 3; ++b) {
         figures.push_back({QStringLiteral("Cx"), QString::fromUtf8(blocks[b].boxes), kCount, 0, 0, kRight, Total::Sum,
@@ -157,24 +152,35 @@ Family stockBlock(const StockLayout& l, double bandWidth)
     }
     figures.push_back({QStringLiteral("Média"), QStringLiteral("MEDIA"), QString::fromUtf8(l.averageFormat), 0, 0,
                        kRight, Total::None, Quantity::Average});
-    constexpr double kGap = 0.8;
-    double right = bandWidth;
-    for (auto c = figures.rbegin(); c != figures.rend(); ++c) {
-        c->width = neededWidth(*c, f.totalPoints);
-        c->x = right - c->width;
-        right = c->x - kGap;
-    }
-    // The extra columns before the figures, each at least as wide as its head.
     std::vector<GridColumn> extras;
-    for (const ExtraColumn& e : l.extraColumns) {
-        GridColumn c{QString::fromUtf8(e.head), QString::fromUtf8(e.field),
-                     e.format ? QString::fromUtf8(e.format) : QString(), 0, e.width, kCentre};
-        c.width = std::max(c.width, neededWidth(c, f.totalPoints));
-        extras.push_back(c);
-    }
-    for (auto c = extras.rbegin(); c != extras.rend(); ++c) {
-        c->x = right - c->width;
-        right = c->x - kGap;
+    for (const ExtraColumn& e : l.extraColumns)
+        extras.push_back({QString::fromUtf8(e.head), QString::fromUtf8(e.field),
+                          e.format ? QString::fromUtf8(e.format) : QString(), 0, e.width, kCentre});
+    // Rows split by an extra column (a day, an origin) hold a decade less than a product's.
+    const double rowScale = extras.empty() ? 1 : 0.1;
+    // The figures from the right edge leftwards, each column as wide as its
+    // widest figure, then the extra columns, each at least as wide as its head;
+    // the description takes the room that is left. Nine columns of plant-sized
+    // figures leave it too little at 7 pt: the totals print at 6 pt, or at 5 pt
+    // where the description would otherwise get less than its least room.
+    constexpr double kGap = 0.8;
+    constexpr double kLeastDescription = 40;
+    double right = bandWidth;
+    for (const double points : {6.0, 5.0}) {
+        f.totalPoints = points;
+        right = bandWidth;
+        for (auto c = figures.rbegin(); c != figures.rend(); ++c) {
+            c->width = neededWidth(*c, points, rowScale);
+            c->x = right - c->width;
+            right = c->x - kGap;
+        }
+        for (auto c = extras.rbegin(); c != extras.rend(); ++c) {
+            c->width = std::max(c->width, neededWidth(*c, points));
+            c->x = right - c->width;
+            right = c->x - kGap;
+        }
+        if (right - 13.5 >= kLeastDescription)
+            break;
     }
     f.columns.push_back({QStringLiteral("Produto"), QStringLiteral("CODIGO_PRODUTO"), {}, 0.0, 12.4, kRight});
     f.columns.push_back({QStringLiteral("Descrição"), QStringLiteral("DESCRICAO_PRODUTO"), {}, 13.5, right - 13.5});
