@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include <array>
+#include <cmath>
 #include <vector>
 
 #include "dbhelpers/U_KERVA.h"
@@ -47,11 +48,12 @@ constexpr std::array<StockQuery, 39> kHandlers = {{
     {"Q_DataAnaEnderecadasBeforeOpen", "Q_DataAnaEnderecadas", K::Addressed, "Q_Data",
      kContractFromPanel | kDateFromRow},
     {"Q_DataEmbalagemAnaBeforeOpen", "Q_DataEmbalagemAna", K::Analytic, "Q_DataEmbalagem",
-     kContractFromPanel | kDateFromRow},
+     kContractFromPanel | kDateFromRow | kPackingDayFromRow},
     {"Q_DataEmbalagemAnaEnderecadasBeforeOpen", "Q_DataEmbalagemAnaEnderecadas", K::Addressed, "Q_DataEmbalagem",
-     kContractFromPanel | kDateFromRow},
-    {"Q_ProdutoAnaBeforeOpen", "Q_ProdutoAna", K::Analytic, "Q_Produto", kProductDetail},
-    {"Q_ProdutoAnaEnderecadasBeforeOpen", "Q_ProdutoAnaEnderecadas", K::Addressed, "Q_Produto", kProductDetail},
+     kContractFromPanel | kDateFromRow | kPackingDayFromRow},
+    {"Q_ProdutoAnaBeforeOpen", "Q_ProdutoAna", K::Analytic, "Q_Produto", kProductDetail | kValidityFromRow},
+    {"Q_ProdutoAnaEnderecadasBeforeOpen", "Q_ProdutoAnaEnderecadas", K::Addressed, "Q_Produto",
+     kProductDetail | kValidityFromRow},
     {"Q_CamaraAnaBeforeOpen", "Q_CamaraAna", K::Analytic, "Q_Camara",
      kContractFromPanel | kChamberFromRow | kNoAddressSplit},
     {"Q_RastreabilidadeAnaBeforeOpen", "Q_RastreabilidadeAna", K::Analytic, "Q_Rastreabilidade",
@@ -64,16 +66,17 @@ constexpr std::array<StockQuery, 39> kHandlers = {{
     {"Q_TipoConservacaoAnaEnderecadasBeforeOpen", "Q_TipoConservacaoAnaEnderecadas", K::Addressed,
      "Q_TipoConservacao", kContractFromPanel},
     {"qryLinhaAbateAnaliticoBeforeOpen", "qryLinhaAbateAnalitico", K::Analytic, "qryLinhaAbate",
-     kTendalFlagOnly | kLineFromRow | kContractFromPanel},
+     kTendalFlagOnly | kLineFromRow | kContractFromPanel | kSlaughterLineFromRow},
     {"qryLinhaAbateAnaliticoEndBeforeOpen", "qryLinhaAbateAnaliticoEnd", K::Addressed, "qryLinhaAbate",
-     kTendalFlagOnly | kLineFromRow | kContractFromPanel},
+     kTendalFlagOnly | kLineFromRow | kContractFromPanel | kSlaughterLineFromRow},
     {"Q_NomenclaturaAnaBeforeOpen", "Q_NomenclaturaAna", K::Analytic, "Q_Nomenclatura",
-     kDaysWithDefaults | kLineFromRow | kContractFromPanel},
+     kDaysWithDefaults | kLineFromRow | kContractFromPanel | kNomenclatureFromRow},
     {"Q_NomenclaturaAnaEnderecadaBeforeOpen", "Q_NomenclaturaAnaEnderecada", K::Addressed, "Q_Nomenclatura",
-     kDaysWithDefaults | kLineFromRow | kContractFromPanel},
-    {"Q_LoteSeparacaoAnaBeforeOpen", "Q_LoteSeparacaoAna", K::Analytic, "Q_LoteSeparacao", kProductDetail},
+     kDaysWithDefaults | kLineFromRow | kContractFromPanel | kNomenclatureFromRow},
+    {"Q_LoteSeparacaoAnaBeforeOpen", "Q_LoteSeparacaoAna", K::Analytic, "Q_LoteSeparacao",
+     kProductDetail | kSeparationLotFromRow},
     {"Q_LoteSeparacaoAnaEnderecadasBeforeOpen", "Q_LoteSeparacaoAnaEnderecadas", K::Addressed, "Q_LoteSeparacao",
-     kProductDetail},
+     kProductDetail | kSeparationLotFromRow},
     {"Q_AlmoxarifadoAnaBeforeOpen", "Q_AlmoxarifadoAna", K::Analytic, "Q_Almoxarifado",
      kWarehouseFromRow | kContractFromPanel},
     {"Q_AlmoxarifadoAnaEnderecadasBeforeOpen", "Q_AlmoxarifadoAnaEnderecadas", K::Addressed, "Q_Almoxarifado",
@@ -124,6 +127,9 @@ std::vector<std::string> switchOffList(const StockQuery& q)
         names.insert(names.end(), {"P_ENDERECO_ALMOXARIFADO", "P_PESQUISA_CAMARA_RUA", "P_PESQUISA_CAMARA_COLUNA",
                                    "P_PESQUISA_CAMARA_NIVEL", "P_PESQUISA_CAMARA_APTO"});
     names.push_back("P_DATA_EMBALAGEM");
+    if (q.isDetail())
+        names.insert(names.end(),
+                     {"P_DIA_EMBALAGEM", "P_VALIDADE", "P_DIA_VALIDADE", "SEM_VALIDADE", "P_LINHA_ABATE", "P_NOMENCLATURA", "P_LOTE_SEPARACAO"});
     return names;
 }
 
@@ -234,6 +240,7 @@ public:
             text("P_CODIGO_SIF", rowField("CODIGO_SIF").asString());
         if (q.has(kDateFromRow))
             packingPeriod();
+        restOfRowKey();
     }
 
     void chamberAddress()
@@ -288,6 +295,39 @@ private:
             return;
         HabilitaBlocoSQL(target, {block}, true);
         bind();
+    }
+
+    // The parts of the row's key the steps above leave out (the packing day,
+    // the validity, the slaughter line, the nomenclature, the separation lot):
+    // without them a list would hold the boxes of every row of its product.
+    void restOfRowKey()
+    {
+        if (q.has(kPackingDayFromRow))
+            onWhen(true, "P_DIA_EMBALAGEM", [&] { date("P_DIA_EMBALAGEM", rowField("DATA_ETIQUETA").asDateTime()); });
+        if (q.has(kValidityFromRow)) {
+            const db::Field& days = rowField("DIAS_VALIDADE");
+            if (days.isNull()) {
+                onWhen(true, "SEM_VALIDADE");
+            } else {
+                // The day the row's days of validity count to: from the base date, or
+                // from the row's production day plus its days in stock (the server's today).
+                const double from = f.vUtilizaFiltroDataBase > 0
+                    ? std::floor(f.edtDataBase.days())
+                    : std::floor(rowField("DATA_PRODUCAO").asDateTime().days()) + rowField("QTDE_DIAS").asFloat();
+                onWhen(true, "P_DIA_VALIDADE", [&] { date("P_DIA_VALIDADE", DateTime(from + days.asFloat() - 1)); });
+            }
+            const db::Field& validity = rowField("DATA_VALIDADE");
+            onWhen(!validity.isNull(), "P_VALIDADE",
+                   [&] { target.paramByName("P_DATA_VALIDADE").setAsDateTime(validity.asDateTime()); });
+        }
+        if (q.has(kSlaughterLineFromRow)) {
+            const db::Field& line = rowField("CODIGO_LINHA");
+            onWhen(true, "P_LINHA_ABATE", [&] { real("P_LINHA_ABATE", line.isNull() ? -1 : line.asFloat()); });
+        }
+        if (q.has(kNomenclatureFromRow))
+            onWhen(true, "P_NOMENCLATURA", [&] { real("P_NOMENCLATURA", rowField("CODIGO_NOMENCLATURA").asFloat()); });
+        if (q.has(kSeparationLotFromRow))
+            onWhen(true, "P_LOTE_SEPARACAO", [&] { text("P_ETIQUETA_LOTE", rowField("ETIQUETA_LOTE").asString()); });
     }
 
     void daysAndFlags()

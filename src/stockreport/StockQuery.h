@@ -24,6 +24,12 @@ enum StockDeparture : unsigned {
     kProdBloqFirst = 1u << 9,       // FILTRA_PROD_BLOQ bound right after the switch-off
     kValidityOrder = 1u << 10,      // ordering by validity for the validity grouping
     kNoAddressSplit = 1u << 11,     // no P_QUEBRA_ENDERECAMENTO ("no step 11")
+    // The rest of a row's key, so that a list holds exactly its row's boxes:
+    kPackingDayFromRow = 1u << 12,     // P_DIA_EMBALAGEM, the row's packing day
+    kValidityFromRow = 1u << 13,       // P_DIA_VALIDADE or SEM_VALIDADE, and P_VALIDADE where the row has one
+    kSlaughterLineFromRow = 1u << 14,  // P_LINHA_ABATE, the row's slaughter line code (-1 for none)
+    kNomenclatureFromRow = 1u << 15,   // P_NOMENCLATURA, the row's nomenclature code (0 for none)
+    kSeparationLotFromRow = 1u << 16,  // P_LOTE_SEPARACAO, the row's separation lot label
 };
 
 // One row of the handler table.

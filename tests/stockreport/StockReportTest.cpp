@@ -16,6 +16,7 @@
 #include "stockreport/ReportRun.h"
 #include "stockreport/StockReport.h"
 #include "stockreport/layouts/HeaderFill.h"
+#include "support/PageText.h"
 #include "support/RecordingMessageService.h"
 
 namespace est03 {
@@ -24,59 +25,14 @@ namespace {
 using report::Page;
 using report::PageModel;
 using report::Primitive;
-
-// The visible texts of a page, in the order they were laid out (of one size only, if given).
-QStringList textsOf(const Page& page, double pointSize = 0)
-{
-    QStringList out;
-    for (const Primitive& p : page.items)
-        if (p.kind == Primitive::Kind::Text && !p.text.isEmpty() && (!pointSize || p.font.pointSize == pointSize))
-            out << p.text;
-    return out;
-}
-
-double number(QString text)
-{
-    text.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double v = text.toDouble(&ok);
-    EXPECT_TRUE(ok) << text.toStdString();
-    return v;
-}
-
-// The numbers printed on each line that starts with a caption, left to right, in page order.
-std::vector<std::vector<double>> linesAfter(const PageModel& model, const QString& caption)
-{
-    std::vector<std::vector<double>> lines;
-    for (const Page& page : model.pages)
-        for (const Primitive& found : page.items) {
-            if (found.kind != Primitive::Kind::Text || found.text != caption)
-                continue;
-            std::vector<const Primitive*> line;
-            for (const Primitive& p : page.items)
-                if (p.kind == Primitive::Kind::Text && &p != &found && !p.text.isEmpty()
-                    && std::abs(p.rect.center().y() - found.rect.center().y()) < 0.8
-                    && p.rect.left() > found.rect.left())
-                    line.push_back(&p);
-            std::sort(line.begin(), line.end(), [](auto* a, auto* b) { return a->rect.left() < b->rect.left(); });
-            std::vector<double> numbers;
-            for (const Primitive* p : line)
-                numbers.push_back(number(p->text));
-            lines.push_back(std::move(numbers));
-        }
-    return lines;
-}
-
-// The numbers printed on the line of the last occurrence of a caption, left to right.
-std::vector<double> lineAfter(const PageModel& model, const QString& caption)
-{
-    std::vector<std::vector<double>> lines = linesAfter(model, caption);
-    if (lines.empty()) {
-        ADD_FAILURE() << "no " << caption.toStdString() << " in the report";
-        return {};
-    }
-    return lines.back();
-}
+using test::Family;
+using test::lineAfter;
+using test::linesAfter;
+using test::textsOf;
+using test::kAddress;
+using test::kList;
+using test::kNomenclature;
+using test::kStockBlock;
 
 class StockReportTest : public test::StockPlant {
 protected:
@@ -118,18 +74,6 @@ protected:
 
 INSTANTIATE_TEST_SUITE_P(Backends, StockReportTest, ::testing::Values(test::Backend::Sqlite, test::Backend::Postgres),
                          [](const auto& info) { return std::string(test::backendName(info.param)); });
-
-// Where the grand-total line prints the boxes and the kilos, by column family:
-// the stock block's nine sums (total boxes 7th, kilos 9th), the product lists'
-// two, the address layouts' boxes, pieces, kilos (and average).
-struct Family {
-    QString caption;
-    size_t boxes, kilos;
-};
-const Family kStockBlock{QStringLiteral("Total Geral"), 6, 8};
-const Family kNomenclature{QStringLiteral("TOTAL"), 6, 8};
-const Family kList{QStringLiteral("Total Geral"), 0, 1};
-const Family kAddress{QStringLiteral("TOTAL:"), 0, 2};
 
 struct GroupingCase {
     int grouping;
