@@ -44,17 +44,18 @@ inline void bindAll(Query& q)
         {"FILTRA_SIF", 0}, {"FILTRA_PROD_BLOQ", 0}, {"P_DIA_ESTOQUE_INI", 0}, {"P_DIA_ESTOQUE_FIM", 9999},
         {"TIPO_RELATORIO", 0}, {"ID_TIPO_CONSERVACAO", 0}, {"CODIGO_PRODUTO", 1007}, {"CODIGO_EMPRESA", 1},
         {"CODIGO_CAMARA", 101}, {"CODIGO_ENDERECO", 3}, {"ID_PRODUTO_MIX", 1}, {"CHAVE", 2},
-        {"P_QUEBRA_SIF", 0}, {"AGRUPA_SIF", 0}, {"AGRUPA_VALIDADE", 0},
+        {"P_QUEBRA_SIF", 0}, {"AGRUPA_SIF", 0}, {"AGRUPA_VALIDADE", 0}, {"P_LINHA_ABATE", 1}, {"P_NOMENCLATURA", 10},
     };
     static const std::map<std::string, std::string> texts = {
         {"1", "10"}, {"DADOS", "12"}, {"CODIGO_LINHA", "10"}, {"CODIGO_ALMOXARIFADO", "2"},
         {"ID_ENDERECO_ALMOXARIFADO", "5"}, {"P_PESQUISA_CAMARA_RUA", " r1 "}, {"P_PESQUISA_CAMARA_COLUNA", "03"},
         {"P_PESQUISA_CAMARA_NIVEL", "2"}, {"P_PESQUISA_CAMARA_APTO", "01"}, {"P_CODIGO_SIF", "1234"},
-        {"P_RASTREABILIDADE", "A1"},
+        {"P_RASTREABILIDADE", "A1"}, {"P_ETIQUETA_LOTE", "1"},
     };
     static const std::map<std::string, double> daysAgo = {
         {"P_DATA_INICIAL", 60}, {"P_DATA_FINAL", 0}, {"DATA_BASE", 0}, {"P_DATA_EMBALAGEM_INI", 60},
-        {"P_DATA_EMBALAGEM_FIM", 0}, {"P_DATA", 3},
+        {"P_DATA_EMBALAGEM_FIM", 0}, {"P_DATA", 3}, {"P_DIA_EMBALAGEM", 3}, {"P_DIA_VALIDADE", -42},
+        {"P_DATA_VALIDADE", -42},
     };
     for (int i = 0; i < q.params().count(); ++i) {
         Param& p = q.params().at(i);

@@ -306,6 +306,8 @@ SqlType Analyzer::analyzeFunction(Expr& e, const Scope& scope)
     if (name == "NVL" || name == "COALESCE" || name == "GREATEST" || name == "LEAST" || name == "NULLIF") {
         if (e.args.empty())
             throw SyntaxError("ORA-00938: not enough arguments for function " + name, e.pos);
+        if ((name == "NVL" || name == "NULLIF") && e.args.size() != 2)
+            throw SyntaxError("ORA-00909: invalid number of arguments", e.pos);
         SqlType result = SqlType::Unknown;
         for (const ExprPtr& a : e.args)
             if (result == SqlType::Unknown)

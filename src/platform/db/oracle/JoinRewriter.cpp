@@ -93,6 +93,11 @@ void JoinRewriter::rewrite(SelectCore& core) const
             remaining.push_back(std::move(c));
             continue;
         }
+        // A marked column of an enclosing query's table (a correlated subquery)
+        // cannot be outer-joined here.
+        for (TableRef* t : refs.marked)
+            if (std::none_of(core.from.begin(), core.from.end(), [t](const TableRef& own) { return &own == t; }))
+                throw SyntaxError("ORA-00904: outer-joined column of no table of this query", c->pos);
         if (ansi)
             throw SyntaxError("ORA-25156: old style outer join (+) cannot be used with ANSI joins", c->pos);
         if (refs.markUnderOr)

@@ -175,6 +175,17 @@ TEST_P(FrontEndTest, OuterJoinsTheServerRefuses)
                       "WHERE C.ID_CAMARA(+) = E.ID_CAMARA AND E.ID_ENDERECO(+) = C.CODIGO_CAMARA")
                   .find("ORA-01416"),
               std::string::npos);
+    // The marker on a column of the enclosing query's table, inside a subquery.
+    EXPECT_NE(errorOf("SELECT P.ID FROM KERVA.PRODUTO P WHERE 1 IN (SELECT 1 FROM KERVA_MAT.CAMARA C "
+                      "WHERE C.ID_CAMARA = P.ID_CAMARA(+))")
+                  .find("ORA-00904"),
+              std::string::npos);
+}
+
+TEST_P(FrontEndTest, NvlAndNullifTakeTwoArguments)
+{
+    for (const char* sql : {"SELECT NVL(1) FROM DUAL", "SELECT NVL(1, 2, 3) FROM DUAL", "SELECT NULLIF(1) FROM DUAL"})
+        EXPECT_NE(errorOf(sql).find("ORA-00909"), std::string::npos) << sql;
 }
 
 TEST_P(FrontEndTest, NullsDecodeAndConcatenation)
