@@ -5,6 +5,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -120,7 +121,10 @@ TEST_F(ReportCommandTest, CommandLinesAndWhatTheyLeave)
             const QStringList lines = text.split('\n', Qt::SkipEmptyParts);
             EXPECT_EQ(lines.size() - 1, field(r.out, "rows"));
             EXPECT_FALSE(text.contains("1899")) << text.toStdString();   // unset dates are empty
-            EXPECT_TRUE(lines.front().startsWith("CODIGO_ALMOXARIFADO") || lines.front().contains("CAIXAS"));
+            // The report's fields in lower case, CRLF line ends, no echoed parameter.
+            EXPECT_TRUE(lines.front().contains("caixas")) << lines.front().toStdString();
+            EXPECT_FALSE(lines.front().contains(QRegularExpression("(^|,)(:|p_)"))) << lines.front().toStdString();
+            EXPECT_TRUE(text.endsWith("\r\n"));
             EXPECT_EQ(field(r.out, "pages"), 0);
         }
     }
@@ -287,9 +291,9 @@ TEST_F(ReportCommandTest, TheWorkbookHoldsTypedCellsFoldingGroupsAndTheTotals)
     const Result r = report({"--grouping", "9", "--company", "0", "--analytic", "--output", out});
     ASSERT_EQ(r.exit, 0) << r.err.toStdString();
     const std::string sheet = run("unzip -p '" + out.toStdString() + "' xl/worksheets/sheet1.xml");
-    // Frozen heads with a filter over them, rows folding under the family and group.
+    // Frozen heads; rows folding under the group totals, the group totals under the family's.
     EXPECT_NE(sheet.find("<pane "), std::string::npos);
-    EXPECT_NE(sheet.find("<autoFilter "), std::string::npos);
+    EXPECT_NE(sheet.find("outlineLevel=\"3\""), std::string::npos);
     EXPECT_NE(sheet.find("outlineLevel=\"2\""), std::string::npos);
     EXPECT_NE(sheet.find("outlineLevel=\"1\""), std::string::npos);
     // Quantities are numbers, not text: the grand total of kilos is there as 269.
@@ -306,7 +310,9 @@ TEST_F(ReportCommandTest, TheWorkbookHoldsTypedCellsFoldingGroupsAndTheTotals)
     EXPECT_GE(widthOf(11), QStringLiteral("269,000").size()) << sheet.substr(0, 1500);
     // Texts are written in the rows (the writer streams them).
     EXPECT_NE(sheet.find("Total Geral"), std::string::npos);
-    EXPECT_NE(sheet.find("Estoque Físico por Família e Grupo (Analítico)"), std::string::npos);
+    EXPECT_NE(run("unzip -p '" + out.toStdString() + "' xl/worksheets/sheet3.xml")
+                  .find("Estoque Físico por Família e Grupo (Analítico)"),
+              std::string::npos);
     // The second sheet lists every box once: the eight in stock, under the list each prints in,
     // also when the addressed boxes list apart.
     for (const bool addressed : {false, true}) {
@@ -318,11 +324,64 @@ TEST_F(ReportCommandTest, TheWorkbookHoldsTypedCellsFoldingGroupsAndTheTotals)
         for (size_t at = 0; (at = boxes.find("<row ", at)) != std::string::npos; ++at)
             ++rows;
         EXPECT_EQ(rows, 1u + 8u) << boxes;
-        EXPECT_NE(boxes.find("<t>LISTA</t>"), std::string::npos);
+        EXPECT_NE(boxes.find("<t>Lista</t>"), std::string::npos);
+        EXPECT_NE(boxes.find("<autoFilter "), std::string::npos);
         EXPECT_EQ(boxes.find("<t>Etiquetas</t>") != std::string::npos, !addressed) << boxes;
         EXPECT_EQ(boxes.find("<t>Não Endereçadas</t>") != std::string::npos, addressed) << boxes;
         EXPECT_EQ(boxes.find("<t>Endereçadas</t>") != std::string::npos, addressed) << boxes;
     }
+}
+
+// The workbooks as a sales office sees them, printed by LibreOffice Calc: no
+// column too narrow for its figures ("###"), figures as the report prints
+// them, the blocks' heads over their columns, frozen rows that are the heads,
+// rows nested under their group totals.
+TEST_F(ReportCommandTest, WorkbooksReadInLibreOfficeAsTheReportPrints)
+{
+    if (QStandardPaths::findExecutable("soffice").isEmpty())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    struct Case {
+        const char* name;
+        QStringList args;
+        int deepest;   // the detail rows' outline level: one below their innermost group's total
+        std::vector<const char*> spans;   // the heads over several columns, in the first of two head rows
+    };
+    const std::vector<const char*> blocks = {"Não Endereçadas", "Endereçadas", "TOTAL"};
+    const std::vector<Case> cases = {
+        {"linha", {"--grouping", "0"}, 2, blocks},
+        {"grupo", {"--grouping", "9"}, 3, blocks},
+        {"camara-endereco", {"--grouping", "14"}, 2, {"SALDO ESTOQUE"}},
+        {"linha-analitico", {"--grouping", "0", "--analytic", "--addressed"}, 2, blocks},
+    };
+    std::string files;
+    for (const Case& c : cases) {
+        const QString out = dir.filePath(QString::fromUtf8(c.name) + ".xlsx");
+        const Result r = report(c.args + QStringList{"--company", "0", "--warehouse", "0", "--output", out});
+        ASSERT_EQ(r.exit, 0) << c.name << ": " << r.err.toStdString();
+        files += " '" + out.toStdString() + "'";
+    }
+    const std::string home = dir.path().toStdString();
+    run("cd '" + home + "' && HOME='" + home + "' soffice --headless --convert-to pdf" + files + " >/dev/null 2>&1");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string base = home + "/" + c.name;
+        const QString printed = QString::fromStdString(run("pdftotext -layout '" + base + ".pdf' -"));
+        ASSERT_FALSE(printed.isEmpty());
+        EXPECT_FALSE(printed.contains("###")) << printed.toStdString();
+        EXPECT_TRUE(printed.contains("Total Geral") || printed.contains("TOTAL")) << printed.toStdString();
+        // Kilos to three decimals and averages to two, never the noise of a sum.
+        EXPECT_FALSE(printed.contains(QRegularExpression("\\d[.,]\\d{4,}"))) << printed.toStdString();
+        const std::string sheet = run("unzip -p '" + base + ".xlsx' xl/worksheets/sheet1.xml");
+        EXPECT_NE(sheet.find("<pane ySplit=\"2\""), std::string::npos) << sheet.substr(0, 1500);
+        EXPECT_NE(sheet.find("outlineLevel=\"" + std::to_string(c.deepest) + "\""), std::string::npos);
+        EXPECT_EQ(sheet.find("outlineLevel=\"" + std::to_string(c.deepest + 1) + "\""), std::string::npos);
+        const std::string firstRow = sheet.substr(sheet.find("<row r=\"1\""), sheet.find("<row r=\"2\"") - sheet.find("<row r=\"1\""));
+        for (const char* head : c.spans)
+            EXPECT_NE(firstRow.find(std::string("<t>") + head + "</t>"), std::string::npos) << head;
+    }
+    // Each chamber's total carries its figures: boxes 2, pieces 5, kilos 30 for chamber 1.
+    const QString chambers = QString::fromStdString(run("pdftotext -layout '" + home + "/camara-endereco.pdf' -"));
+    EXPECT_TRUE(chambers.contains(QRegularExpression("Total [^\n]*\\s2\\s+5\\s+30[.,]000"))) << chambers.toStdString();
 }
 
 // The workbook's filter block says what the PDF's page header says.
@@ -331,7 +390,7 @@ TEST_F(ReportCommandTest, TheWorkbooksFilterBlockSaysWhatThePagesHeaderSays)
     const QString out = dir.filePath("filtros.xlsx");
     const Result r = report({"--grouping", "0", "--company", "1", "--sif", "2468", "--species", "TRF", "--output", out});
     ASSERT_EQ(r.exit, 0) << r.err.toStdString();
-    const std::string sheet = run("unzip -p '" + out.toStdString() + "' xl/worksheets/sheet1.xml");
+    const std::string sheet = run("unzip -p '" + out.toStdString() + "' xl/worksheets/sheet2.xml");
     // A caption and its value on one row, as the page shows them.
     auto row = [&sheet](const std::string& caption, const std::string& value) {
         const size_t at = sheet.find("<t>" + caption + "</t>");

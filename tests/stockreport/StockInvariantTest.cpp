@@ -245,7 +245,7 @@ TEST_P(StockInvariantTest, EveryReportHoldsEachBoxInStockOnceUnderItsOwnRow)
             ReportFiles::xlsx(*report, workbook, true, {});
             std::vector<long long> sheet = sheetColumn(
                 test::commandOutput("unzip -p '" + workbook.toStdString() + "' xl/worksheets/sheet2.xml"),
-                QStringLiteral("NUMERO_CAIXA"));
+                QStringLiteral("Etiqueta"));
             std::vector<long long> listedSorted = labels;
             std::sort(sheet.begin(), sheet.end());
             std::sort(listedSorted.begin(), listedSorted.end());

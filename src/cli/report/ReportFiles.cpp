@@ -2,6 +2,8 @@
 
 #include <QSaveFile>
 #include <algorithm>
+#include <cmath>
+#include <map>
 #include <stdexcept>
 #include <xlsxwriter.h>
 
@@ -54,23 +56,12 @@ QString csvField(const Variant& v)
             .replace(QLatin1Char('/'), QLatin1Char('-'));
     }
     QString text = QString::fromStdString(v.toString());
-    if (text.contains(QLatin1Char(',')) || text.contains(QLatin1Char('"')) || text.contains(QLatin1Char('\n')))
+    if (text.contains(QLatin1Char(',')) || text.contains(QLatin1Char('"')) || text.contains(QLatin1Char('\n'))
+        || text.contains(QLatin1Char('\r')))
         text = QLatin1Char('"') + text.replace(QStringLiteral("\""), QStringLiteral("\"\"")) + QLatin1Char('"');
     return text;
 }
 
-
-// A cell of the box sheet: numbers and dates typed, texts as text, nothing for null.
-lxw_error writeBoxCell(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t col, const Variant& v, lxw_format* date)
-{
-    if (v.isNumeric())
-        return worksheet_write_number(sheet, row, col, v.toDouble(), nullptr);
-    if (isDate(v))
-        return XlsxWorkbook::writeDate(sheet, row, col, v.toDateTime(), date);
-    if (!v.isEmptyOrNull())
-        return worksheet_write_string(sheet, row, col, v.toString().c_str(), nullptr);
-    return LXW_NO_ERROR;
-}
 
 } // namespace
 
@@ -139,6 +130,312 @@ ReportFiles::Written layOut(StockReport& report, report::PageSink& sink, const r
     return written;
 }
 
+using Column = report::ReportRows::Column;
+
+// The decimals a number format prints ("#,0.000" gives 3): a cell holds the
+// value the report prints, not the binary noise of a sum.
+int decimalsOf(const QString& format)
+{
+    const qsizetype dot = format.indexOf(QLatin1Char('.'));
+    int n = 0;
+    for (qsizetype i = dot + 1; dot >= 0 && i < format.size() && format[i] == QLatin1Char('0'); ++i)
+        ++n;
+    return n;
+}
+
+double asPrinted(double value, int decimals)
+{
+    const double scale = std::pow(10.0, decimals);
+    return std::round(value * scale) / scale;
+}
+
+// A row's keys: the fields its group headers print, then its own columns (its
+// texts and dates only, unless its quantities too), each field once.
+std::vector<Column> rowColumns(const report::ReportRows& rows, bool quantities)
+{
+    std::vector<Column> out;
+    auto add = [&out](const Column& c) {
+        if (std::none_of(out.begin(), out.end(), [&c](const Column& o) { return o.field == c.field; }))
+            out.push_back(c);
+    };
+    for (const Column& c : rows.groupColumns())
+        add(c);
+    for (const Column& c : rows.columns())
+        if (quantities || !c.format.contains(QLatin1Char('0')))
+            add(c);
+    return out;
+}
+
+// Each column as wide as its head and the widest value it shows as printed (a
+// number wider than its cell shows as "###"), up to a limit. A column's widest
+// number is its largest in size, formatted once at the end.
+class ColumnWidths {
+public:
+    explicit ColumnWidths(std::vector<QString> formats)
+        : m_formats(std::move(formats)), m_widths(m_formats.size(), 0), m_largest(m_formats.size(), 0)
+    {
+    }
+    void text(size_t i, qsizetype size) { m_widths[i] = std::max(m_widths[i], size); }
+    void value(size_t i, const Variant& v)
+    {
+        if (v.isNumeric()) {
+            if (std::abs(v.toDouble()) > std::abs(m_largest[i]))
+                m_largest[i] = v.toDouble();
+        } else if (!v.isEmptyOrNull()) {
+            text(i, isDate(v) ? qsizetype(10) : QString::fromStdString(v.toString()).size());
+        }
+    }
+    void apply(XlsxWorkbook& book, lxw_worksheet* sheet) const
+    {
+        constexpr qsizetype kWidest = 60;
+        for (size_t i = 0; i < m_widths.size(); ++i) {
+            const std::string number = m_formats[i].isEmpty()
+                ? floatToStr(m_largest[i], FormatSettings::library())
+                : formatFloat(m_formats[i].toStdString(), m_largest[i], FormatSettings::library());
+            const qsizetype width = std::min(std::max(m_widths[i], static_cast<qsizetype>(number.size())), kWidest);
+            book.check(worksheet_set_column(sheet, static_cast<lxw_col_t>(i), static_cast<lxw_col_t>(i),
+                                            static_cast<double>(width + 2), nullptr));
+        }
+    }
+
+private:
+    std::vector<QString> m_formats;
+    std::vector<qsizetype> m_widths;
+    std::vector<double> m_largest;
+};
+
+std::vector<QString> formatsOf(const std::vector<Column>& columns)
+{
+    std::vector<QString> formats;
+    for (const Column& c : columns)
+        formats.push_back(c.format);
+    return formats;
+}
+
+lxw_format* centredBold(XlsxWorkbook& book)
+{
+    lxw_format* f = workbook_add_format(book.book());
+    format_set_bold(f);
+    format_set_align(f, LXW_ALIGN_CENTER);
+    return f;
+}
+
+// The report's rows under its heads: the heads spanning several columns above
+// the columns' own, frozen and repeated on each printed page; rows folding one
+// outline level below their group's total, nested per group, so that level 1
+// shows the grand total and level 2 the outer group's totals.
+void writeStock(XlsxWorkbook& book, lxw_worksheet* sheet, const report::ReportDefinition& definition,
+                const report::ReportRows& rows, const QString& title)
+{
+    auto check = [&book](lxw_error e) { book.check(e); };
+    const std::vector<Column>& columns = rows.columns();
+    lxw_format* bold = book.format({}, true);
+    std::vector<lxw_format*> formats, totalFormats;
+    std::vector<int> decimals;
+    for (const Column& c : columns) {
+        const std::string number = c.format.isEmpty() ? std::string() : XlsxWorkbook::excelNumberFormat(c.format);
+        formats.push_back(c.format.isEmpty() ? nullptr : book.format(number, false));
+        totalFormats.push_back(book.format(number, true));
+        decimals.push_back(decimalsOf(c.format));
+    }
+    ColumnWidths widths(formatsOf(columns));
+    lxw_row_t row = 0;
+    if (std::any_of(columns.begin(), columns.end(), [](const Column& c) { return !c.span.isEmpty(); })) {
+        lxw_format* spanFormat = centredBold(book);
+        for (size_t i = 0, j = 0; i < columns.size(); i = j + 1) {
+            for (j = i; j + 1 < columns.size() && columns[j + 1].span == columns[i].span;)
+                ++j;
+            const QByteArray text = columns[i].span.toUtf8();
+            if (columns[i].span.isEmpty())
+                continue;
+            if (j > i)
+                check(worksheet_merge_range(sheet, row, static_cast<lxw_col_t>(i), row, static_cast<lxw_col_t>(j),
+                                            text.constData(), spanFormat));
+            else
+                check(worksheet_write_string(sheet, row, static_cast<lxw_col_t>(i), text.constData(), spanFormat));
+        }
+        ++row;
+    }
+    lxw_format* numberHead = workbook_add_format(book.book());   // over right-aligned figures
+    format_set_bold(numberHead);
+    format_set_align(numberHead, LXW_ALIGN_RIGHT);
+    for (size_t i = 0; i < columns.size(); ++i) {
+        check(worksheet_write_string(sheet, row, static_cast<lxw_col_t>(i), columns[i].title.toUtf8().constData(),
+                                     columns[i].format.contains(QLatin1Char('0')) ? numberHead : bold));
+        widths.text(i, columns[i].title.size());
+    }
+    ++row;
+    worksheet_freeze_panes(sheet, row, 0);
+    check(worksheet_repeat_rows(sheet, 0, row - 1));
+    const std::string pageHeader = "&C" + QString(title).replace(QStringLiteral("&"), QStringLiteral("&&")).toStdString();
+    check(worksheet_set_header(sheet, pageHeader.c_str()));
+    // Printed, every column on one page's width.
+    worksheet_set_landscape(sheet);
+    worksheet_set_paper(sheet, 9);   // A4
+    worksheet_fit_to_pages(sheet, 1, 0);
+
+    const int groups = static_cast<int>(definition.groups.size());
+    rows.run([&](const report::ReportRows::Row& r) {
+        using Kind = report::ReportRows::Row::Kind;
+        lxw_row_col_options level{};
+        const int outline = r.kind == Kind::Detail ? groups + 1
+            : r.kind == Kind::GroupHeader          ? r.level + 2
+            : r.kind == Kind::GroupFooter          ? r.level + 1
+                                                   : 0;
+        level.level = static_cast<uint8_t>(std::min(outline, 7));
+        check(worksheet_set_row_opt(sheet, row, LXW_DEF_ROW_HEIGHT, nullptr, &level));
+        if (r.kind == Kind::GroupHeader) {
+            check(worksheet_write_string(sheet, row++, 0, r.label.toUtf8().constData(), bold));
+            return;
+        }
+        const bool total = r.kind != Kind::Detail;
+        if (total) {
+            const QString caption = r.kind == Kind::Total ? QStringLiteral("Total Geral") : QStringLiteral("Total ") + r.label;
+            check(worksheet_write_string(sheet, row, 0, caption.toUtf8().constData(), bold));
+        }
+        for (size_t i = 0; i < r.values.size(); ++i) {
+            const Variant& v = r.values[i];
+            const auto col = static_cast<lxw_col_t>(i);
+            if (v.isEmptyOrNull() || (total && i == 0))
+                continue;
+            widths.value(i, v);
+            lxw_format* f = total ? totalFormats[i] : formats[i];
+            if (v.isNumeric())
+                check(worksheet_write_number(sheet, row, col, asPrinted(v.toDouble(), decimals[i]), f));
+            else if (isDate(v))
+                check(XlsxWorkbook::writeDate(sheet, row, col, v.toDateTime(), book.format("dd/mm/yyyy", total)));
+            else
+                check(worksheet_write_string(sheet, row, col, v.toString().c_str(), f));
+        }
+        ++row;
+    });
+    widths.apply(book, sheet);
+}
+
+// The heads of the list fields on the box sheet; the list's session user is not a box's.
+QString boxHead(const std::string& field)
+{
+    static const std::map<std::string, QString> heads = {{"ID", QStringLiteral("Id")},
+                                                         {"NUMERO_CAIXA", QStringLiteral("Etiqueta")},
+                                                         {"PESO", QStringLiteral("Peso")},
+                                                         {"DATA_PRODUCAO", QStringLiteral("Produção")}};
+    const auto it = heads.find(field);
+    return it == heads.end() ? QString::fromStdString(field) : it->second;
+}
+
+// Every box behind every summary row once: the row's keys, the list it prints
+// in, and the box, under a filter.
+void writeBoxes(XlsxWorkbook& book, lxw_worksheet* sheet, StockReport& report, const report::ReportRows& rows,
+                const std::vector<StockReport::LabelList>& lists)
+{
+    auto check = [&book](lxw_error e) { book.check(e); };
+    db::Query& summary = report.summary();
+    const std::vector<Column> keys = rowColumns(rows, false);
+    // The lists' fields side by side by name (the two lists need not have the same
+    // ones), read from the first row's lists: the sheet is written row by row.
+    std::vector<std::string> fields;
+    summary.first();
+    for (const StockReport::LabelList& list : lists) {
+        if (summary.eof())
+            break;
+        list.query->close();
+        list.query->open();
+        for (int i = 0; i < list.query->fieldCount(); ++i) {
+            const std::string name = list.query->field(i).fieldName();
+            if (name != "USUARIO" && std::find(fields.begin(), fields.end(), name) == fields.end())
+                fields.push_back(name);
+        }
+    }
+    std::vector<QString> heads, formats;
+    for (const Column& k : keys) {
+        heads.push_back(k.title);
+        formats.push_back(k.format);
+    }
+    heads.push_back(QStringLiteral("Lista"));
+    formats.push_back({});
+    for (const std::string& f : fields) {
+        heads.push_back(boxHead(f));
+        formats.push_back(f == "PESO" ? QStringLiteral("#,0.000") : QString());
+    }
+    std::vector<lxw_format*> cellFormats;
+    for (const QString& f : formats)
+        cellFormats.push_back(f.isEmpty() ? nullptr : book.format(XlsxWorkbook::excelNumberFormat(f), false));
+    lxw_format* date = book.format("dd/mm/yyyy", false);
+    ColumnWidths widths(formats);
+    lxw_format* bold = book.format({}, true);
+    for (size_t i = 0; i < heads.size(); ++i) {
+        check(worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(i), heads[i].toUtf8().constData(), bold));
+        widths.text(i, heads[i].size() + 2);   // room for the filter's button
+    }
+    worksheet_freeze_panes(sheet, 1, 0);
+    auto write = [&](lxw_row_t r, size_t col, const Variant& v) {
+        widths.value(col, v);
+        const auto c = static_cast<lxw_col_t>(col);
+        if (v.isNumeric())
+            check(worksheet_write_number(sheet, r, c, v.toDouble(), cellFormats[col]));
+        else if (isDate(v))
+            check(XlsxWorkbook::writeDate(sheet, r, c, v.toDateTime(), date));
+        else if (!v.isEmptyOrNull())
+            check(worksheet_write_string(sheet, r, c, v.toString().c_str(), nullptr));
+    };
+    const size_t firstField = keys.size() + 1;
+    lxw_row_t r = 1;
+    for (; !summary.eof(); summary.next())
+        for (const StockReport::LabelList& list : lists) {
+            db::Query& q = *list.query;
+            q.close();
+            q.open();
+            for (; !q.eof(); q.next(), ++r) {
+                for (size_t k = 0; k < keys.size(); ++k)
+                    write(r, k, summary.fieldByName(keys[k].field.toStdString()).value());
+                write(r, keys.size(), Variant::string(list.caption.toStdString()));
+                for (int i = 0; i < q.fieldCount(); ++i) {
+                    const auto at = std::find(fields.begin(), fields.end(), q.field(i).fieldName());
+                    if (at != fields.end())
+                        write(r, firstField + static_cast<size_t>(at - fields.begin()), q.field(i).value());
+                }
+            }
+        }
+    check(worksheet_autofilter(sheet, 0, 0, r - 1, static_cast<lxw_col_t>(heads.size() - 1)));
+    widths.apply(book, sheet);
+}
+
+// The title and each filter as its caption and the text the page header shows for it.
+void writeFilters(XlsxWorkbook& book, lxw_worksheet* sheet, StockReport& report, const QString& title)
+{
+    auto check = [&book](lxw_error e) { book.check(e); };
+    const report::Band& header = report.definition().pageHeader;
+    lxw_format* bold = book.format({}, true);
+    lxw_format* big = workbook_add_format(book.book());
+    format_set_bold(big);
+    format_set_font_size(big, 14);
+    check(worksheet_write_string(sheet, 0, 0, title.toUtf8().constData(), big));
+    auto shown = [&report](const report::Component& value) {
+        using Kind = report::Component::Kind;
+        if (value.kind == Kind::DataText)
+            return QString::fromStdString(report.summary().fieldByName(value.field.toStdString()).asString());
+        if (value.kind == Kind::SystemValue)
+            return QString::fromStdString(formatDateTime("dd/mm/yyyy hh:nn", DateTime::now(), FormatSettings::library()));
+        return value.text;
+    };
+    std::vector<std::pair<QString, QString>> lines;
+    for (const ReportFrame::Filter& f : ReportFrame::filters(header))
+        if (f.caption->visible && f.value->visible && !f.caption->text.isEmpty())
+            lines.emplace_back(f.caption->text, shown(*f.value));
+    for (const ReportFrame::Option& o : ReportFrame::options(header))
+        if (o.box && o.text && o.box->visible && !o.text->text.isEmpty())
+            lines.emplace_back(o.text->text, o.box->checked ? QStringLiteral("Sim") : QStringLiteral("Não"));
+    ColumnWidths widths({{}, {}});
+    lxw_row_t row = 2;
+    for (const auto& [caption, value] : lines) {
+        check(worksheet_write_string(sheet, row, 0, caption.toUtf8().constData(), bold));
+        check(worksheet_write_string(sheet, row++, 1, value.toUtf8().constData(), nullptr));
+        widths.text(0, caption.size());
+        widths.text(1, value.size());
+    }
+    widths.apply(book, sheet);
+}
+
 } // namespace
 
 ReportFiles::Written ReportFiles::pdf(StockReport& report, const QString& path, const report::Paginator::Progress& progress)
@@ -156,25 +453,27 @@ ReportFiles::Written ReportFiles::pdf(StockReport& report, const QString& path, 
     return written;
 }
 
-ReportFiles::Written ReportFiles::csv(db::Query& summary, const QString& path)
+ReportFiles::Written ReportFiles::csv(StockReport& report, const QString& path)
 {
     Written written;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         cannotWrite(path, file.errorString());
+    db::Query& summary = report.summary();
+    const std::vector<Column> fields = rowColumns(report::ReportRows(report.definition()), true);
+    // RFC 4180: a head line of the report's fields in lower case, CRLF line ends.
     QStringList head;
-    summary.first();
-    for (int i = 0; i < summary.fieldCount(); ++i)
-        head << QString::fromStdString(summary.field(i).fieldName());
-    QByteArray out = head.join(QLatin1Char(',')).toUtf8() + '\n';
+    for (const Column& f : fields)
+        head << f.field.toLower();
+    QByteArray out = head.join(QLatin1Char(',')).toUtf8() + "\r\n";
     const db::Field* boxes = summary.findField("CAIXAS");
     const db::Field* weight = summary.findField("PESO");
-    for (; !summary.eof(); summary.next()) {
+    for (summary.first(); !summary.eof(); summary.next()) {
         written.totals.add(boxes, weight);
         QStringList row;
-        for (int i = 0; i < summary.fieldCount(); ++i)
-            row << csvField(summary.field(i).value());
-        out += row.join(QLatin1Char(',')).toUtf8() + '\n';
+        for (const Column& f : fields)
+            row << csvField(summary.fieldByName(f.field.toStdString()).value());
+        out += row.join(QLatin1Char(',')).toUtf8() + "\r\n";
         if (out.size() > (1 << 20)) {
             file.write(out);
             out.clear();
@@ -194,167 +493,25 @@ ReportFiles::Written ReportFiles::xlsx(StockReport& report, const QString& path,
     Written written = layOut(report, counter, progress);
     written.pages = counter.pages;
     XlsxWorkbook book(path);
-    auto check = [&book](lxw_error e) { book.check(e); };
+    // The stock first, where the workbook opens; the boxes; the run's filters on a
+    // sheet of their own, so that freezing the heads freezes nothing else.
     lxw_worksheet* sheet = book.addSheet(QStringLiteral("Estoque"));
-    lxw_format* bold = book.format({}, true);
-    lxw_format* title = workbook_add_format(book.book());
-    format_set_bold(title);
-    format_set_font_size(title, 14);
-    lxw_format* date = book.format("dd/mm/yyyy", false);
+    const std::vector<StockReport::LabelList> lists = labels ? report.labelLists() : std::vector<StockReport::LabelList>();
+    lxw_worksheet* boxes = lists.empty() ? nullptr : book.addSheet(QStringLiteral("Etiquetas"));
+    lxw_worksheet* filters = book.addSheet(QStringLiteral("Filtros"));
 
-    // The title and the filters the page header shows for this run.
     report::ReportDefinition& definition = report.definition();
     report::Band& header = definition.pageHeader;
     report.summary().first();
     if (header.beforePrint)
         header.beforePrint(header, report::PrintContext{});
-    lxw_row_t row = 0;
-    if (const report::Component* t = header.find(QStringLiteral("lblTitulo")))
-        check(worksheet_write_string(sheet, row++, 0, t->text.toUtf8().constData(), title));
-    // Each filter as its caption and the text the page shows for it.
-    auto shown = [&report](const report::Component& value) {
-        using Kind = report::Component::Kind;
-        if (value.kind == Kind::DataText)
-            return QString::fromStdString(report.summary().fieldByName(value.field.toStdString()).asString());
-        if (value.kind == Kind::SystemValue)
-            return QString::fromStdString(formatDateTime("dd/mm/yyyy hh:nn", DateTime::now(), FormatSettings::library()));
-        return value.text;
-    };
-    qsizetype captions = 0;   // the filter captions' room in the first column
-    for (const ReportFrame::Filter& f : ReportFrame::filters(header)) {
-        if (!f.caption->visible || !f.value->visible || f.caption->text.isEmpty())
-            continue;
-        captions = std::max(captions, f.caption->text.size());
-        check(worksheet_write_string(sheet, row, 0, f.caption->text.toUtf8().constData(), bold));
-        check(worksheet_write_string(sheet, row++, 1, shown(*f.value).toUtf8().constData(), nullptr));
-    }
-    for (const ReportFrame::Option& o : ReportFrame::options(header)) {
-        if (!o.box || !o.text || !o.box->visible || o.text->text.isEmpty())
-            continue;
-        check(worksheet_write_string(sheet, row, 0, o.text->text.toUtf8().constData(), bold));
-        check(worksheet_write_string(sheet, row++, 1, o.box->checked ? "Sim" : "Não", nullptr));
-    }
-    ++row;
-
-    // The heads, frozen, then the rows as the report prints them.
+    const report::Component* title = header.find(QStringLiteral("lblTitulo"));
+    const QString titleText = title ? title->text : definition.title;
     const report::ReportRows rows(definition);
-    const auto& columns = rows.columns();
-    std::vector<lxw_format*> formats, totalFormats;
-    for (const report::ReportRows::Column& c : columns) {
-        formats.push_back(c.format.isEmpty() ? nullptr : book.format(XlsxWorkbook::excelNumberFormat(c.format), false));
-        totalFormats.push_back(book.format(c.format.isEmpty() ? std::string() : XlsxWorkbook::excelNumberFormat(c.format), true));
-    }
-    const lxw_row_t heads = row;
-    // Each column as wide as its head and the widest value it shows, as printed
-    // (a number wider than its cell shows as "###"), up to a limit.
-    // A column's widest number is its largest in size, formatted once at the end.
-    std::vector<qsizetype> widths;
-    std::vector<double> largest(columns.size(), 0);
-    for (const report::ReportRows::Column& c : columns)
-        widths.push_back(widths.empty() ? std::max(captions, c.title.size()) : c.title.size());
-    auto widen = [&](size_t i, const Variant& v) {
-        if (v.isNumeric()) {
-            if (std::abs(v.toDouble()) > std::abs(largest[i]))
-                largest[i] = v.toDouble();
-            return;
-        }
-        widths[i] = std::max(widths[i], isDate(v) ? qsizetype(10) : QString::fromStdString(v.toString()).size());
-    };
-    for (size_t i = 0; i < columns.size(); ++i)
-        worksheet_write_string(sheet, row, static_cast<lxw_col_t>(i), columns[i].title.toUtf8().constData(), bold);
-    worksheet_freeze_panes(sheet, row + 1, 0);
-    ++row;
-    const auto deepest = static_cast<uint8_t>(definition.groups.size());
-    rows.run([&](const report::ReportRows::Row& r) {
-        using Kind = report::ReportRows::Row::Kind;
-        lxw_row_col_options level{};
-        level.level = r.kind == Kind::Detail ? deepest : r.kind == Kind::Total ? 0 : static_cast<uint8_t>(r.level + 1);
-        worksheet_set_row_opt(sheet, row, LXW_DEF_ROW_HEIGHT, nullptr, &level);
-        if (r.kind == Kind::GroupHeader) {
-            worksheet_write_string(sheet, row++, 0, r.label.toUtf8().constData(), bold);
-            return;
-        }
-        const bool total = r.kind != Kind::Detail;
-        if (total) {
-            const QString caption = r.kind == Kind::Total ? QStringLiteral("Total Geral") : QStringLiteral("Total ") + r.label;
-            worksheet_write_string(sheet, row, 0, caption.toUtf8().constData(), bold);
-        }
-        for (size_t i = 0; i < r.values.size(); ++i) {
-            const Variant& v = r.values[i];
-            const auto col = static_cast<lxw_col_t>(i);
-            if (v.isEmptyOrNull() || (total && i == 0))
-                continue;
-            widen(i, v);
-            lxw_format* f = total ? totalFormats[i] : formats[i];
-            if (v.isNumeric()) {
-                check(worksheet_write_number(sheet, row, col, v.toDouble(), f));
-            } else if (isDate(v)) {
-                check(XlsxWorkbook::writeDate(sheet, row, col, v.toDateTime(), date));
-            } else {
-                check(worksheet_write_string(sheet, row, col, v.toString().c_str(), f));
-            }
-        }
-        ++row;
-    });
-    constexpr qsizetype kWidest = 60;
-    for (size_t i = 0; i < widths.size(); ++i) {
-        const std::string number = columns[i].format.isEmpty()
-            ? floatToStr(largest[i], FormatSettings::library())
-            : formatFloat(columns[i].format.toStdString(), largest[i], FormatSettings::library());
-        widths[i] = std::max(widths[i], static_cast<qsizetype>(number.size()));
-        check(worksheet_set_column(sheet, static_cast<lxw_col_t>(i), static_cast<lxw_col_t>(i),
-                                   static_cast<double>(std::min(widths[i], kWidest) + 2), nullptr));
-    }
-    worksheet_autofilter(sheet, heads, 0, row - 1, static_cast<lxw_col_t>(columns.empty() ? 0 : columns.size() - 1));
-
-    // Every box behind every summary row once, with the row's keys and the list it prints in.
-    const std::vector<StockReport::LabelList> lists = labels ? report.labelLists() : std::vector<StockReport::LabelList>();
-    if (!lists.empty()) {
-        lxw_worksheet* boxes = book.addSheet(QStringLiteral("Etiquetas"));
-        db::Query& summary = report.summary();
-        std::vector<QString> keys;
-        for (const report::ReportRows::Column& c : columns)
-            if (!c.format.contains(QLatin1Char('0')))   // the row's texts and dates, not its quantities
-                keys.push_back(c.field);
-        // The lists' fields side by side by name (the two lists need not have the same
-        // ones), read from the first row's lists: the sheet is written row by row.
-        std::vector<std::string> fields;
-        summary.first();
-        for (const StockReport::LabelList& list : lists) {
-            if (summary.eof())
-                break;
-            list.query->close();
-            list.query->open();
-            for (int i = 0; i < list.query->fieldCount(); ++i)
-                if (std::find(fields.begin(), fields.end(), list.query->field(i).fieldName()) == fields.end())
-                    fields.push_back(list.query->field(i).fieldName());
-        }
-        lxw_col_t col = 0;
-        for (const QString& k : keys)
-            check(worksheet_write_string(boxes, 0, col++, k.toUtf8().constData(), bold));
-        check(worksheet_write_string(boxes, 0, col++, "LISTA", bold));
-        for (const std::string& f : fields)
-            check(worksheet_write_string(boxes, 0, col++, f.c_str(), bold));
-        worksheet_freeze_panes(boxes, 1, 0);
-        const auto firstField = static_cast<lxw_col_t>(keys.size() + 1);
-        lxw_row_t r = 1;
-        for (; !summary.eof(); summary.next())
-            for (const StockReport::LabelList& list : lists) {
-                db::Query& q = *list.query;
-                q.close();
-                q.open();
-                for (; !q.eof(); q.next(), ++r) {
-                    col = 0;
-                    for (const QString& k : keys)
-                        check(writeBoxCell(boxes, r, col++, summary.fieldByName(k.toStdString()).value(), date));
-                    check(worksheet_write_string(boxes, r, col, list.caption.toUtf8().constData(), nullptr));
-                    for (int i = 0; i < q.fieldCount(); ++i) {
-                        const auto at = std::find(fields.begin(), fields.end(), q.field(i).fieldName()) - fields.begin();
-                        check(writeBoxCell(boxes, r, firstField + static_cast<lxw_col_t>(at), q.field(i).value(), date));
-                    }
-                }
-            }
-    }
+    writeStock(book, sheet, definition, rows, titleText);
+    if (boxes)
+        writeBoxes(book, boxes, report, rows, lists);
+    writeFilters(book, filters, report, titleText);
     book.commit();
     return written;
 }

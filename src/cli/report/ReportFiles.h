@@ -34,11 +34,13 @@ public:
 
     // The report as printed.
     static Written pdf(StockReport& report, const QString& path, const report::Paginator::Progress& progress);
-    // The summary rows, UTF-8, a header line of field names.
-    static Written csv(db::Query& summary, const QString& path);
-    // A workbook shaped as the report: the filters on top, the summary rows
-    // under frozen heads with a filter, group totals as foldable outline
-    // levels, the grand total; with the label list, a sheet of every box.
+    // The summary rows for programs (RFC 4180, UTF-8, CRLF): the report's
+    // fields, its groups' first, headed by their names in lower case; numbers
+    // with a decimal point, ISO dates, nothing for null.
+    static Written csv(StockReport& report, const QString& path);
+    // A workbook shaped as the report: the summary rows under frozen heads,
+    // folding under their group totals, the grand total; with the label list,
+    // a sheet of every box under a filter; the run's filters on their own sheet.
     // The pages are counted by laying the report out.
     static Written xlsx(StockReport& report, const QString& path, bool labels,
                         const report::Paginator::Progress& progress);

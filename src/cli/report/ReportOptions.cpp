@@ -75,6 +75,9 @@ const char* ReportOptions::usage()
            "                    [--base-date DD/MM/YYYY] [--blocked list|exclude|only] [--available-only]\n"
            "                    [--address N] [--street T] [--column T] [--level T] [--apartment T]\n"
            "                    --output FILE.pdf|FILE.xlsx|FILE.csv [--quiet] [--sql-log FILE]\n"
+           "  --output        FILE.pdf to print; FILE.xlsx for people (a spreadsheet in any\n"
+           "                  language); FILE.csv for programs (decimal point, ISO dates: in a\n"
+           "                  Brazilian Portuguese spreadsheet open the .xlsx instead)\n"
            "  --sql-log FILE  on an SQLite database, also write the statements the run executed,\n"
            "                  with their values, to FILE (for the sqlite3 shell: .load libest03db.so\n"
            "                  est03db_sqlite_init gives it the functions they call)\n";

@@ -128,7 +128,7 @@ int run(const ReportOptions& options, StderrMessages& messages)
         written = ReportFiles::xlsx(*report, options.output, filters.rgTipoRelatorio == 0, progress);
         break;
     case ReportOptions::Format::Csv:
-        written = ReportFiles::csv(report->summary(), options.output);
+        written = ReportFiles::csv(*report, options.output);
         break;
     }
     if (progress)

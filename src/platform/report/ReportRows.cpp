@@ -1,6 +1,7 @@
 #include "platform/report/ReportRows.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/report/DataPipeline.h"
 #include "platform/variant/FormatSettings.h"
@@ -9,33 +10,68 @@ namespace est03::report {
 
 namespace {
 
-// The text of the head printed for a column: a label of the same name in the
-// page header or a group header.
-QString headOf(const ReportDefinition& r, const QString& name)
+bool isData(const Component& c)
+{
+    return c.kind == Component::Kind::DataText || c.kind == Component::Kind::DataMemo;
+}
+
+// The head printed for a column, a label of the same name in the page header
+// or a group header, and the head spanning it from just above, if any.
+std::pair<QString, QString> headOf(const ReportDefinition& r, const QString& name)
 {
     std::vector<const Band*> bands = {&r.pageHeader};
     for (const Group& g : r.groups)
         bands.push_back(&g.header);
     for (const Band* b : bands)
-        for (const Component& c : b->components)
-            if (c.kind == Component::Kind::Label && c.name == name && !c.text.isEmpty())
-                return c.text;
+        for (const Component& head : b->components) {
+            if (head.kind != Component::Kind::Label || head.name != name || head.text.isEmpty())
+                continue;
+            QString span;
+            for (const Component& c : b->components)
+                if (c.kind == Component::Kind::Label && &c != &head && !c.text.isEmpty()
+                    && c.rect.bottom() <= head.rect.top() + 0.5 && c.rect.bottom() >= head.rect.top() - 1.5
+                    && c.rect.left() <= head.rect.center().x() && c.rect.right() >= head.rect.center().x())
+                    span = c.text;
+            return {head.text, span};
+        }
     return {};
+}
+
+// The caption printed left of a field on its line, if any.
+QString captionLeftOf(const Band& band, const Component& field)
+{
+    const Component* nearest = nullptr;
+    for (const Component& c : band.components)
+        if (c.kind == Component::Kind::Label && !c.text.trimmed().isEmpty() && c.rect.right() <= field.rect.left() + 1
+            && std::abs(c.rect.center().y() - field.rect.center().y()) < field.rect.height() / 2
+            && (!nearest || c.rect.right() > nearest->rect.right()))
+            nearest = &c;
+    return nearest ? nearest->text.trimmed().remove(QLatin1Char(':')) : QString();
+}
+
+std::vector<const Component*> dataByPosition(const Band& band)
+{
+    std::vector<const Component*> fields;
+    for (const Component& c : band.components)
+        if (isData(c))
+            fields.push_back(&c);
+    std::stable_sort(fields.begin(), fields.end(), [](auto* a, auto* b) { return a->rect.x() < b->rect.x(); });
+    return fields;
 }
 
 } // namespace
 
 ReportRows::ReportRows(const ReportDefinition& report) : m_report(report)
 {
-    std::vector<const Component*> fields;
-    for (const Component& c : report.detail.components)
-        if (c.kind == Component::Kind::DataText || c.kind == Component::Kind::DataMemo)
-            fields.push_back(&c);
-    std::stable_sort(fields.begin(), fields.end(), [](auto* a, auto* b) { return a->rect.x() < b->rect.x(); });
-    for (const Component* c : fields) {
-        const QString head = headOf(report, c->name);
-        m_columns.push_back({c->name, c->field, head.isEmpty() ? c->field : head, c->displayFormat});
+    for (const Component* c : dataByPosition(report.detail)) {
+        const auto [head, span] = headOf(report, c->name);
+        m_columns.push_back({c->name, c->field, head.isEmpty() ? c->field : head, c->displayFormat, span});
     }
+    for (const Group& g : report.groups)
+        for (const Component* c : dataByPosition(g.header)) {
+            const QString caption = captionLeftOf(g.header, *c);
+            m_groupColumns.push_back({c->name, c->field, caption.isEmpty() ? c->field : caption, c->displayFormat, {}});
+        }
 }
 
 std::vector<std::pair<ReportRows::Totals, QString>> ReportRows::totalsOf(const Band& band) const

@@ -21,6 +21,7 @@ public:
         QString field;
         QString title;    // the column head the report prints, else the field
         QString format;
+        QString span;     // the head printed over this column and its neighbours, if any
     };
     struct Row {
         enum class Kind { GroupHeader, Detail, GroupFooter, Total };
@@ -32,6 +33,10 @@ public:
 
     explicit ReportRows(const ReportDefinition& report);
     const std::vector<Column>& columns() const { return m_columns; }
+    // The fields the group headers print, outer group first, each headed by
+    // the caption printed left of it (else its field): the keys a detail row
+    // belongs to.
+    const std::vector<Column>& groupColumns() const { return m_groupColumns; }
     // Walks the report's rows in print order.
     void run(const std::function<void(const Row&)>& out) const;
 
@@ -42,6 +47,7 @@ private:
 
     const ReportDefinition& m_report;
     std::vector<Column> m_columns;
+    std::vector<Column> m_groupColumns;
 };
 
 } // namespace est03::report
