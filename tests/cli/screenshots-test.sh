@@ -12,7 +12,8 @@ export QT_QPA_PLATFORM=offscreen EST03_ROLE_PASSWORD=
 "$shots" --db "$work/plant.db" --out "$work/full" --wait 60 >"$work/full.out" 2>"$work/full.err" || {
     cat "$work/full.err"; echo "FAIL: est03-screenshots failed on a demo plant"; exit 1; }
 for p in erro estoque-padrao estoque-lote-abate estoque-camara-endereco relatorio-linha-sintetico \
-         relatorio-contrato-analitico relatorio-produto-sif relatorio-camara-endereco-analitico pesquisa-marcacao; do
+         relatorio-contrato-analitico relatorio-produto-sif relatorio-camara-endereco-analitico \
+         relatorio-produto-pagina-2 relatorio-grupo-analitico pesquisa-marcacao; do
     [ "$(head -c 4 "$work/full/$p.png" 2>/dev/null | tail -c 3)" = PNG ] || { echo "FAIL: no picture $p.png"; exit 1; }
 done
 

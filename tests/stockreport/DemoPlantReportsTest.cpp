@@ -109,12 +109,12 @@ TEST_F(DemoPlantReportsTest, AProductGroupStaysOnOnePageWhereItFits)
             if (p.text != QStringLiteral("Grupo:"))
                 continue;
             ++groups;
-            // Find its footer: the next "Total".
+            // Find its footer: the next "Total Grupo".
             size_t endPage = i;
             bool closed = false;
             for (size_t j = i; j < model.pages.size() && !closed; ++j)
                 for (size_t m = (j == i ? k + 1 : 0); m < model.pages[j].items.size(); ++m)
-                    if (model.pages[j].items[m].text == QStringLiteral("Total")) {
+                    if (model.pages[j].items[m].text == QStringLiteral("Total Grupo")) {
                         endPage = j;
                         closed = true;
                         break;
@@ -140,8 +140,9 @@ TEST_F(DemoPlantReportsTest, AChamberFooterCountsTheLabelLinesItPrinted)
         std::set<double> rowTops;
         for (const Primitive& p : page.items) {
             if (p.text == QStringLiteral("Câmara:") && p.font.pointSize == 10) {   // not the filter's caption
+                if (!open)   // else the header again over a page that goes on with the chamber
+                    lines = 0;
                 open = true;
-                lines = 0;
             } else if (open && isRow(p)) {
                 rowTops.insert(p.rect.top());
             } else if (open && p.text == QStringLiteral("Total Câmara:")) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -26,9 +27,9 @@ protected:
     {
         FormatSettings::setLibrary(FormatSettings::forLocale("pt_BR"));
         hostdb::HostDatabase::installPackages();
-        file = (std::filesystem::temp_directory_path()
-                / ("est03-hostdb-" + std::to_string(::getpid()) + "-"
-                   + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".db"))
+        std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(test.begin(), test.end(), '/', '-');   // a parameterised test's name
+        file = (std::filesystem::temp_directory_path() / ("est03-hostdb-" + std::to_string(::getpid()) + "-" + test + ".db"))
                    .string();
         std::filesystem::remove(file);
         db::Connection* admin = db::Engine::instance().openConnection(params("native"));

@@ -14,9 +14,38 @@ namespace est03::test {
 
 // Reads laid-out pages as a reader does and names what cannot be read: two
 // texts on one line that overlap or touch (a reader, and pdftotext, takes them
-// for one word), and a figure that runs out of its box into the next one.
+// for one word), and a figure that runs out of its box into the next one;
+// with the report's bands named, also a page that ends with a header, list
+// title or column heads and no row under them, and a page that goes on with
+// a group without that group's header on top.
 class PageCheck {
 public:
+    // The bands a page must not end with, by the start of their names.
+    inline static const QStringList kHeaders = {QStringLiteral("GroupHeader"), QStringLiteral("ListTitle"),
+                                                QStringLiteral("ListHeads")};
+
+    // One line per fault of the pages' order: "page N: ...".
+    static QStringList flowFaults(const report::PageModel& model, bool continuationsRepeatHeaders)
+    {
+        QStringList out;
+        for (const report::Page& page : model.pages) {
+            const std::vector<const report::Primitive*> content = contentOf(page);
+            if (content.empty())
+                continue;
+            const report::Primitive* last = content.back();
+            for (const QString& h : kHeaders)
+                if (last->band.startsWith(h))
+                    out << QStringLiteral("page %1: ends with %2 \"%3\"").arg(page.absoluteNumber).arg(last->band, last->text);
+            const report::Primitive* first = content.front();
+            if (continuationsRepeatHeaders && page.absoluteNumber > 1 && !first->band.startsWith(kHeaders.front())
+                && first->band != QStringLiteral("Summary"))
+                out << QStringLiteral("page %1: goes on with %2 \"%3\" under no group header")
+                           .arg(page.absoluteNumber)
+                           .arg(first->band, first->text);
+        }
+        return out;
+    }
+
     // Texts closer than this read as one word (a space at 6 pt is 0.6 mm).
     static constexpr double kMinimumGap = 0.5;
 
@@ -31,6 +60,19 @@ public:
     }
 
 private:
+    // The items of the page between its header and its footer, in the order laid out.
+    static std::vector<const report::Primitive*> contentOf(const report::Page& page)
+    {
+        std::vector<const report::Primitive*> content;
+        if (page.items.empty())
+            return content;
+        const QString frameTop = page.items.front().band;
+        for (const report::Primitive& p : page.items)
+            if (p.band != frameTop && p.band != QStringLiteral("PageFooter"))
+                content.push_back(&p);
+        return content;
+    }
+
     struct Drawn {
         const report::Primitive* item;
         double left, right;

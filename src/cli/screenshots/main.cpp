@@ -173,23 +173,33 @@ int main(int argc, char** argv)
         screen.camara->setText(QStringLiteral("0"));
         screen.edCamaraExit();
 
-        // Reports in the preview window, as a user presses Visualiza.
+        // Reports in the preview window, as a user presses Visualiza, on the
+        // page a reader turns to (a page that goes on with a group, too).
         struct ReportShot {
             const char* file;
             int grouping;
             int type;   // 0 analytic, 1 synthetic
             bool addressed;
+            int page = 1;
         };
         for (const ReportShot& r : {ReportShot{"relatorio-linha-sintetico.png", 0, 1, false},
                                     ReportShot{"relatorio-contrato-analitico.png", 1, 0, true},
                                     ReportShot{"relatorio-produto-sif.png", 8, 1, false},
-                                    ReportShot{"relatorio-camara-endereco-analitico.png", 14, 0, false}}) {
+                                    ReportShot{"relatorio-camara-endereco-analitico.png", 14, 0, false},
+                                    ReportShot{"relatorio-produto-pagina-2.png", 4, 1, false, 2},
+                                    ReportShot{"relatorio-grupo-analitico.png", 9, 0, false}}) {
             screen.cmbQuebra->setCurrentIndex(r.grouping);
             screen.cmbQuebraChange();
             screen.rgTipoRelatorio->setItemIndex(r.type);
             screen.rgTipoRelatorioClick();
             screen.chkAgruparEnderecadas->setChecked(r.addressed);
-            shootModal(out, r.file, previewReady, [&] { screen.Imprime_Visualiza(screen.B_Visualiza); });
+            const auto onPage = [&r](QWidget* w) {
+                if (!previewReady(w))
+                    return false;
+                qobject_cast<TF_Preview*>(w)->ppViewer1->gotoPage(r.page);
+                return true;
+            };
+            shootModal(out, r.file, onPage, [&] { screen.Imprime_Visualiza(screen.B_Visualiza); });
         }
         screen.close();
 

@@ -34,6 +34,7 @@ struct Primitive {
     QImage image;
     bool checked = false;
     int countSection = -1;       // >= 0: the text awaits that numbering section's page count
+    QString band;                // the name of the band it was laid out from
 };
 
 // An entry of the outline: a group value and the page it starts on.

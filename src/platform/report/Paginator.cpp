@@ -150,12 +150,40 @@ void Paginator::newPage()
     m_source = source;
 }
 
+void Paginator::newPageWithRoom(double height)
+{
+    newPage();
+    // A group that moved whole may have filled the new page.
+    if (m_y + height > bottomLimit() + 1e-9 && m_y > contentTop() + 1e-9)
+        newPage();
+}
+
 std::vector<Primitive> Paginator::takeKeptGroup(double& height)
 {
     height = 0;
     if (!m_keep || !m_pageOpen || m_keep->page != m_pageCount || m_keep->y <= contentTop() + 1e-9) {
         m_keep.reset();   // nothing to move: the group began at the top or on an earlier page
         return {};
+    }
+    // The header of an enclosing group that started right above the kept one
+    // moves with it, so that no page ends with a header alone.
+    while (m_keep->level > 0) {
+        const Group& outer = m_report.groups[m_keep->level - 1];
+        size_t start = m_keep->item;
+        while (start > 0 && !outer.header.name.isEmpty() && m_page.items[start - 1].band == outer.header.name)
+            --start;
+        const bool startedHere = m_keep->outline > 0 && m_outline[m_keep->outline - 1].level == static_cast<int>(m_keep->level - 1)
+            && m_outline[m_keep->outline - 1].page == static_cast<int>(m_pageCount);
+        if (start == m_keep->item || !startedHere)
+            break;
+        if (m_keep->y - outer.header.height <= contentTop() + 1e-9) {
+            m_keep.reset();   // under its headers at the top of the page: a new page holds no more of it
+            return {};
+        }
+        m_keep->item = start;
+        m_keep->y -= outer.header.height;
+        --m_keep->outline;
+        --m_keep->level;
     }
     std::vector<Primitive>& items = m_page.items;
     std::vector<Primitive> kept(std::make_move_iterator(items.begin() + static_cast<long>(m_keep->item)),
@@ -274,15 +302,19 @@ bool Paginator::placeSubReport(SubReport& sub, double x, double y)
     const std::vector<const Band*> bands = {&sub.title, &sub.columnHeader, &sub.detail, &sub.summary};
     resetTotals(bands, -1);
     m_y = y;
-    placeBand(sub.title, false, x);
     const double rowHeight = sub.detail.height;
     const double headerHeight = sub.columnHeader.visible ? sub.columnHeader.height : 0;
+    // The title and the heads go with the first row: never alone at a page's end.
+    const double titleHeight = sub.title.visible ? sub.title.height : 0;
+    if (m_pageOpen && m_y + titleHeight + headerHeight + rowHeight > bottomLimit() + 1e-9)
+        newPageWithRoom(titleHeight + headerHeight + rowHeight);
+    placeBand(sub.title, false, x);
     if (m_y + headerHeight + rowHeight > bottomLimit() + 1e-9)
-        newPage();
+        newPageWithRoom(headerHeight + rowHeight);
     placeColumnHeaders(sub, x);
     while (!sub.pipeline->eof()) {
         if (m_y + rowHeight > bottomLimit() + 1e-9) {
-            newPage();
+            newPageWithRoom(headerHeight + rowHeight);
             placeColumnHeaders(sub, x);
         }
         const double rowTop = m_y;
@@ -380,12 +412,21 @@ void Paginator::put(const Band& band, const Component& c, double x, double y)
     p.color = c.color;
     p.fill = c.fill;
     p.lineWidth = c.lineWidth;
+    p.band = band.name;
     Page& page = m_page;
     switch (c.kind) {
     case Component::Kind::Label:
-    case Component::Kind::DataText:
-        p.text = componentText(c);
+        p.text = c.text;
         break;
+    case Component::Kind::DataText: {
+        // A text on one line never runs into its neighbour: what its box
+        // cannot hold ends in "…". Figures are sized by their layout and print whole.
+        const Variant v = fieldValue(c.field);
+        p.text = QString::fromStdString(formatValue(c.displayFormat.toStdString(), v, m_format));
+        if (!v.isNumeric() && TextMeasurer::width(p.text, c.font) > c.rect.width())
+            p.text = TextMeasurer::elided(p.text, c.font, c.rect.width());
+        break;
+    }
     case Component::Kind::Memo:
     case Component::Kind::DataMemo:
         p.text = componentText(c);
@@ -469,6 +510,23 @@ void Paginator::reprintHeaders(size_t levels)
     }
 }
 
+void Paginator::keepHeadersWithRow(size_t fromLevel)
+{
+    // The headers of the groups that start here go with the group's first row:
+    // a page never ends with a header and nothing under it.
+    if (!m_pageOpen || fromLevel >= m_report.groups.size())
+        return;
+    double height = m_report.detail.visible ? m_report.detail.height : 0;
+    for (size_t level = fromLevel; level < m_report.groups.size(); ++level) {
+        const Group& g = m_report.groups[level];
+        if (g.newPage || g.resetPageNumber)
+            return;   // it starts a page of its own anyway
+        height += g.header.visible ? g.header.height : 0;
+    }
+    if (m_y > contentTop() + 1e-9 && m_y + height > bottomLimit() + 1e-9)
+        newPage();
+}
+
 void Paginator::startGroup(size_t level)
 {
     Group& g = m_report.groups[level];
@@ -502,10 +560,12 @@ void Paginator::startGroup(size_t level)
 
 void Paginator::endGroup(size_t level)
 {
-    m_groupOpen[level] = false;
+    // Still open while its footer is placed: a footer that opens a page gets
+    // the group's header above it.
     m_inFooter = true;
     placeBand(m_report.groups[level].footer);
     m_inFooter = false;
+    m_groupOpen[level] = false;
     if (m_keep && m_keep->level == level)
         m_keep.reset();
 }
@@ -603,6 +663,7 @@ void Paginator::run(PageSink& sink, const Progress& progress)
         if (!firstRow)
             for (size_t level = values.size(); level-- > changed;)
                 endGroup(level);
+        keepHeadersWithRow(changed);
         for (size_t level = changed; level < values.size(); ++level)
             startGroup(level);
         accumulate(m_bands);

@@ -67,6 +67,8 @@ private:
     };
 
     void newPage();
+    // A new page with room for a height under its header (and any group moved to it).
+    void newPageWithRoom(double height);
     double contentTop() const;
     // Takes the kept group's items off the current page (shifted to the page top), or nothing.
     std::vector<Primitive> takeKeptGroup(double& height);
@@ -89,6 +91,7 @@ private:
     void startGroup(size_t level);
     // Prints again, under the page header, the headers of the open groups that ask for it.
     void reprintHeaders(size_t levels);
+    void keepHeadersWithRow(size_t fromLevel);
     void endGroup(size_t level);
     // Adds the current row of the source to the totals of these bands.
     void accumulate(const std::vector<const Band*>& bands);

@@ -20,4 +20,10 @@ double TextMeasurer::width(const QString& text, const FontSpec& font)
     return metrics.horizontalAdvance(text) / kDotsPerMm;
 }
 
+QString TextMeasurer::elided(const QString& text, const FontSpec& font, double widthMm)
+{
+    const QFontMetricsF metrics(PageRenderer::deviceFont(font, kDotsPerMm));
+    return metrics.elidedText(text, Qt::ElideRight, widthMm * kDotsPerMm);
+}
+
 } // namespace est03::report

@@ -382,6 +382,9 @@ std::shared_ptr<report::SubReport> labelList(LabelForm form, report::DataPipelin
     sub->printWhenEmpty = false;   // a row without such boxes shows no empty list
     const FontSpec bold = make::font(7, true);
     const FontSpec font = make::font(7);
+    sub->title.name = QString::fromUtf8(LayoutBuilder::kListTitleBand);
+    sub->columnHeader.name = QString::fromUtf8(LayoutBuilder::kListHeadsBand);
+    sub->detail.name = QStringLiteral("ListRow");
     sub->title.height = caption.isEmpty() ? 0 : 3.2;
     sub->title.visible = !caption.isEmpty();
     sub->title.components.push_back(
@@ -432,6 +435,8 @@ Component listComponent(const char* name, std::shared_ptr<report::SubReport> sub
 const char* const LayoutBuilder::kAnalyticList = "srAnalitico";
 const char* const LayoutBuilder::kAddressedList = "srEnderecadas";
 const char* const LayoutBuilder::kListCaption = "lblEtiquetas";
+const char* const LayoutBuilder::kListTitleBand = "ListTitle";
+const char* const LayoutBuilder::kListHeadsBand = "ListHeads";
 
 void LayoutBuilder::build(report::ReportDefinition& r, const StockLayout& layout, report::DataPipeline* rows,
                           Lists lists)
@@ -451,6 +456,7 @@ void LayoutBuilder::build(report::ReportDefinition& r, const StockLayout& layout
         Group g;
         g.field = QString::fromUtf8(lg.field);
         g.keepTogether = lg.keepTogether;
+        g.reprintHeader = layout.repeatGroupHeaders;
         g.resetPageNumber = lg.restartPages;
         g.header.name = QStringLiteral("GroupHeader%1").arg(level);
         g.footer.name = QStringLiteral("GroupFooter%1").arg(level);
@@ -467,6 +473,11 @@ void LayoutBuilder::build(report::ReportDefinition& r, const StockLayout& layout
             QString caption = f.footerCaption;
             if (layout.family == LayoutFamily::AddressAnalytic && level == 1)
                 caption = QStringLiteral("Total Produto:");
+            // Nested totals say which group each closes ("Total Família", "Total Grupo").
+            const auto totalled = std::count_if(layout.groups.begin(), layout.groups.end(),
+                                                [](const LayoutGroup& g) { return g.totals; });
+            if (layout.family == LayoutFamily::StockBlock && totalled > 1 && !lg.header.empty() && lg.header.front().caption)
+                caption += QLatin1Char(' ') + QString::fromUtf8(lg.header.front().caption).remove(QLatin1Char(':')).trimmed();
             addTotals(g.footer, f, caption, static_cast<int>(level), width);
         } else {
             g.footer.height = lg.spacer;
@@ -494,6 +505,7 @@ void LayoutBuilder::build(report::ReportDefinition& r, const StockLayout& layout
             listComponent(kAddressedList, labelList(layout.addressedForm, lists.addressed, QStringLiteral("Endereçadas"))));
 
     addTotals(r.summary, f, QString::fromUtf8(layout.grandTotal), -1, width);
+    r.summary.name = QStringLiteral("Summary");
     r.summary.height = 4.0;
 }
 

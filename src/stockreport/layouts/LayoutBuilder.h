@@ -24,6 +24,9 @@ public:
     static const char* const kAnalyticList;
     static const char* const kAddressedList;
     static const char* const kListCaption;
+    // The names of a label list's title and column-head bands, as its pages show them.
+    static const char* const kListTitleBand;
+    static const char* const kListHeadsBand;
 };
 
 } // namespace est03

@@ -216,6 +216,7 @@ void ReportFrame::build(report::ReportDefinition& r, const StockLayout& layout)
 
     // The footer.
     auto& f = r.pageFooter.components;
+    r.pageFooter.name = QStringLiteral("PageFooter");
     r.pageFooter.height = address ? kAddressFooterHeight : kFooterHeight;
     if (!address)
         f.push_back(make::line(QStringLiteral("linRodape"), QRectF(0, 0, w, 0), 0.26));

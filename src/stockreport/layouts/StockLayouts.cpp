@@ -99,6 +99,7 @@ std::vector<StockLayout> makeLayouts()
           captioned("SEQUENCIAL_LINHA", "Linha", "DESCRICAO_LINHA")},
          {}, "Pçs", {"QTDE_NAO_ENDERECADAS", "QTDE_ENDERECADA", "QUANTIDADE"}, "#,0.00;-#,0.00", "TOTAL",
          L::DateLabelDash, L::DateLabelDash});
+    v.back().repeatGroupHeaders = false;   // its footers open a page without a header
     add({"ppReport_LoteSeparacao", "ppHeaderBand11BeforePrint", "ppDetailBand30BeforePrint",
          "Lote Separação (Analítico)", "Lote Separação (Sintético)", P::A4, F::LotList,
          {{"ETIQUETA_LOTE",

@@ -1,0 +1,78 @@
+// Every stock report read page by page over a generated plant big enough for
+// several pages, half of whose products and contracts carry names as long as
+// their columns hold: no two texts overlap, no figure leaves its box, no page
+// ends with a header, list title or column heads and nothing under them, and
+// a page that goes on with a group begins with that group's header.
+#include "hostdb/DemoPlant.h"
+#include "platform/report/PageModel.h"
+#include "platform/ui/MessageService.h"
+#include "stockreport/ReportRun.h"
+#include "stockreport/StockQueries.h"
+#include "stockreport/StockReport.h"
+#include "support/HostDbFixture.h"
+#include "support/PageCheck.h"
+#include "support/RecordingMessageService.h"
+
+namespace est03 {
+namespace {
+
+class PageFlowTest : public test::HostDbFixture, public ::testing::WithParamInterface<int> {
+protected:
+    void prepare(db::Connection& admin) override
+    {
+        hostdb::DemoOptions options;
+        options.items = 1500;
+        options.seed = 27;
+        hostdb::DemoPlant::generate(admin, options);
+        // Names as long as their columns hold, on every other product and contract.
+        for (const char* sql : {"UPDATE \"KERVA_VEN.PRODUTO\" SET DESCRICAO = substr(DESCRICAO || "
+                                "' ESPECIAL EXPORTACAO EMBALADO A VACUO', 1, 40) WHERE SEQUENCIAL_PRODUTO % 2 = 0",
+                                "UPDATE \"KERVA_VEN.ORDEM_VENDA\" SET DESCRICAO = substr(DESCRICAO || "
+                                "' DISTRIBUICAO REGIONAL', 1, 34) WHERE ID_ORDEM_VENDA % 2 = 1"})
+            admin.executeScript(sql);
+    }
+
+    void SetUp() override
+    {
+        HostDbFixture::SetUp();
+        messages = test::RecordingMessageService::install();
+    }
+
+    void TearDown() override
+    {
+        ui::MessageService::setInstance(nullptr);
+        HostDbFixture::TearDown();
+    }
+
+    std::shared_ptr<test::RecordingMessageService> messages;
+};
+
+INSTANTIATE_TEST_SUITE_P(Groupings, PageFlowTest, ::testing::Range(0, 16));
+
+TEST_P(PageFlowTest, EveryPageReadsOnItsOwn)
+{
+    const int grouping = GetParam();
+    for (int mode : {1, 0, 2}) {   // synthetic, analytic, analytic with addressed lists
+        FilterState f;
+        f.cmbQuebra = grouping;
+        f.rgTipoRelatorio = mode == 1 ? 1 : 0;
+        f.chkAgruparEnderecadas = mode == 2;
+        if (grouping == 11)
+            f.chkDesossa = f.chkMiudos = f.chkSubProduto = false;
+        ReportRun run(f);
+        run.setFrameSources({[] { return QImage(); }, [] { return QStringLiteral("TESTE"); }});
+        StockReport* report = run.prepare();
+        ASSERT_NE(report, nullptr);
+        const report::PageModel pages = report->pages();
+        // The nomenclature report repeats no header over a page break.
+        const bool repeatsHeaders = report->layout().repeatGroupHeaders;
+        QStringList faults = test::PageCheck::faults(pages) + test::PageCheck::flowFaults(pages, repeatsHeaders);
+        const char* name = StockQueries::grouping(grouping)->reportFor(f.rgTipoRelatorio);
+        EXPECT_TRUE(faults.isEmpty()) << name << " (mode " << mode << ", " << pages.pages.size()
+                                      << " pages): " << faults.size() << " faults\n"
+                                      << faults.mid(0, 12).join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+} // namespace
+} // namespace est03
