@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "dbhelpers/U_KERVA.h"
+#include "lookup/SharedForm.h"
 #include "lookup/TF_PesquisaGlobal5.h"
 #include "lookup/TF_PesquisaGlobal5Report.h"
 #include "lookup/TF_PesquisaMultiplaSelecao5.h"
@@ -515,7 +516,8 @@ void TF_REstoqueGeral::pick(CodeField* field, const std::string& statement, int 
 {
     if (focusFirst)
         field->edit->setFocus();
-    const Variant value = F_PesquisaGlobal5->Open(statement, 1, 2, defaultOperator, pgWordSearch, QString());
+    const Variant value = sharedForm(F_PesquisaGlobal5, "F_PesquisaGlobal5")
+                              .Open(statement, 1, 2, defaultOperator, pgWordSearch, QString());
     if (value.isEmptyOrNull())
         return;   // cancelled: the field stays as it was
     field->setText(QString::fromStdString(value.toString()));
@@ -524,8 +526,9 @@ void TF_REstoqueGeral::pick(CodeField* field, const std::string& statement, int 
 
 std::optional<QString> TF_REstoqueGeral::firstMarked(const std::string& statement)
 {
-    F_PesquisaGlobal5Report->parametrosPesquisa.Sql = statement;
-    const std::optional<QStringList> picked = F_PesquisaGlobal5Report->Open();
+    TF_PesquisaGlobal5Report& lookup = sharedForm(F_PesquisaGlobal5Report, "F_PesquisaGlobal5Report");
+    lookup.parametrosPesquisa.Sql = statement;
+    const std::optional<QStringList> picked = lookup.Open();
     if (!picked || picked->isEmpty())
         return std::nullopt;
     return picked->first();

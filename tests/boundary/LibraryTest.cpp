@@ -13,6 +13,7 @@
 #include "platform/ui/Guarded.h"
 #include "session/TDataModule_Library.h"
 #include "session/TF_Erro.h"
+#include "stockreport/CodeField.h"
 #include "stockreport/TF_REstoqueGeral.h"
 #include "support/HostDbFixture.h"
 #include "support/ModalDriver.h"
@@ -244,6 +245,20 @@ TEST_F(LibraryTest, ModelessScreensStayUntilUnload)
     EXPECT_EQ(DataModule_Library, nullptr);
     library().unload();
     EXPECT_EQ(library().openScreens(), 0);
+}
+
+// A screen the host leaves open after LibExit: its lookup button says what
+// happened instead of reaching for a released form.
+TEST_F(LibraryTest, ALookupPressedOnAScreenLeftOpenAfterLibExitSaysSo)
+{
+    library().DBSync(handle());
+    library().Ex_F_REstoqueGeral(false);
+    ASSERT_NE(F_REstoqueGeral, nullptr);
+    TF_REstoqueGeral* screen = F_REstoqueGeral;
+    library().LibExit();
+    screen->linha->button->click();
+    ASSERT_EQ(messages->boxes.size(), 1u);
+    EXPECT_TRUE(messages->boxes.front().text.contains("LibExit")) << messages->boxes.front().text.toStdString();
 }
 
 TEST_F(LibraryTest, ExportsAfterLibExitReportAClearError)
