@@ -1,6 +1,6 @@
 // Every stock report read page by page over a generated plant big enough for
 // several pages, half of whose products and contracts carry names as long as
-// their columns hold: no two texts overlap, no figure leaves its box, no page
+// their columns hold: no two texts overlap, no text leaves its box, no page
 // ends with a header, list title or column heads and nothing under them, and
 // a page that goes on with a group begins with that group's header.
 #include "hostdb/DemoPlant.h"
@@ -52,11 +52,15 @@ INSTANTIATE_TEST_SUITE_P(Groupings, PageFlowTest, ::testing::Range(0, 16));
 TEST_P(PageFlowTest, EveryPageReadsOnItsOwn)
 {
     const int grouping = GetParam();
-    for (int mode : {1, 0, 2}) {   // synthetic, analytic, analytic with addressed lists
+    // Synthetic, analytic, analytic with addressed lists, and synthetic of the
+    // blocked boxes only (the longest option caption in the page header).
+    for (int mode : {1, 0, 2, 3}) {
         FilterState f;
         f.cmbQuebra = grouping;
-        f.rgTipoRelatorio = mode == 1 ? 1 : 0;
+        f.rgTipoRelatorio = mode == 1 || mode == 3 ? 1 : 0;
         f.chkAgruparEnderecadas = mode == 2;
+        if (mode == 3)
+            f.grpbxProducaoBloqueada = 2;
         if (grouping == 11)
             f.chkDesossa = f.chkMiudos = f.chkSubProduto = false;
         ReportRun run(f);

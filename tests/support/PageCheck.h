@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <algorithm>
@@ -14,7 +13,7 @@ namespace est03::test {
 
 // Reads laid-out pages as a reader does and names what cannot be read: two
 // texts on one line that overlap or touch (a reader, and pdftotext, takes them
-// for one word), and a figure that runs out of its box into the next one;
+// for one word), and a text that runs out of its box into the next one;
 // with the report's bands named, also a page that ends with a header, list
 // title or column heads and no row under them, and a page that goes on with
 // a group without that group's header on top.
@@ -78,12 +77,6 @@ private:
         double left, right;
     };
 
-    static bool isFigure(const QString& text)
-    {
-        static const QRegularExpression figure(QStringLiteral("^-?[0-9][0-9.,]*$"));
-        return figure.match(text).hasMatch();
-    }
-
     // Where the text's ink goes across its box, by its alignment.
     static Drawn drawn(const report::Primitive& p)
     {
@@ -110,7 +103,7 @@ private:
                 texts.push_back(drawn(p));
         QStringList out;
         for (const Drawn& t : texts)
-            if (isFigure(t.item->text) && t.right - t.left > t.item->rect.width() + 1e-6)
+            if (t.right - t.left > t.item->rect.width() + 0.05)
                 out << QStringLiteral("\"%1\" is %2 mm wide in a box of %3 mm")
                            .arg(t.item->text)
                            .arg(t.right - t.left, 0, 'f', 1)

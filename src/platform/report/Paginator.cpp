@@ -416,7 +416,12 @@ void Paginator::put(const Band& band, const Component& c, double x, double y)
     Page& page = m_page;
     switch (c.kind) {
     case Component::Kind::Label:
+        // A caption longer than its box prints smaller, down to 6 pt, then ends in "…".
         p.text = c.text;
+        while (p.font.pointSize > 6 && TextMeasurer::width(p.text, p.font) > c.rect.width())
+            p.font.pointSize = std::max(6.0, p.font.pointSize - 0.5);
+        if (TextMeasurer::width(p.text, p.font) > c.rect.width())
+            p.text = TextMeasurer::elided(p.text, p.font, c.rect.width());
         break;
     case Component::Kind::DataText: {
         // A text on one line never runs into its neighbour: what its box
