@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QPrinter>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -330,6 +331,37 @@ TEST_F(ReportCommandTest, TheWorkbookHoldsTypedCellsFoldingGroupsAndTheTotals)
         EXPECT_EQ(boxes.find("<t>Não Endereçadas</t>") != std::string::npos, addressed) << boxes;
         EXPECT_EQ(boxes.find("<t>Endereçadas</t>") != std::string::npos, addressed) << boxes;
     }
+}
+
+// Under cron: a successful quiet run says nothing on standard error (cron would
+// mail it every morning), the toolkit's warnings only when asked; the help
+// says what each flag fills and lists the groupings and exit codes.
+TEST_F(ReportCommandTest, AQuietRunUnderCronPrintsNothingOnStandardError)
+{
+    const QStringList run = {"--db", QString::fromStdString(file), "--grouping", "0", "--company", "0",
+                             "--output", dir.filePath("cron.pdf"), "--quiet"};
+    for (const bool verbose : {false, true}) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("XDG_RUNTIME_DIR"));   // as cron starts it
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(EST03_REPORT_COMMAND), verbose ? run + QStringList{"--verbose"} : run);
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 0);
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        if (verbose)
+            EXPECT_TRUE(err.contains("XDG_RUNTIME_DIR")) << err.toStdString();
+        else
+            EXPECT_TRUE(err.isEmpty()) << err.toStdString();
+        EXPECT_TRUE(QString::fromUtf8(p.readAllStandardOutput()).startsWith("{\"grouping\":0"));
+    }
+    QProcess help;
+    help.start(QStringLiteral(EST03_REPORT_COMMAND), {"--help"});
+    ASSERT_TRUE(help.waitForFinished(60000));
+    const QString text = QString::fromUtf8(help.readAllStandardOutput());
+    for (const char* says : {"[Empresa]", "[Dias Estoque]", " 0  por Linha de Produto", "15  por Almoxarifado",
+                             "Exit status", "Examples"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(says))) << says;
 }
 
 // The workbooks as a sales office sees them, printed by LibreOffice Calc: no

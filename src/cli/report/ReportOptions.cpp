@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QStringList>
 
+#include <cstdio>
 #include <set>
 
 #include "platform/ui/DateEdit.h"
@@ -13,6 +14,8 @@
 #include "platform/variant/Conversions.h"
 #include "platform/variant/FormatSettings.h"
 #include "stockreport/CodeField.h"
+#include "stockreport/StockGrouping.h"
+#include "stockreport/StockQueries.h"
 #include "stockreport/TF_REstoqueGeral.h"
 
 namespace est03 {
@@ -64,23 +67,76 @@ QString lines(const std::string& text)
 
 } // namespace
 
-const char* ReportOptions::usage()
+std::string ReportOptions::usage()
 {
-    return "usage: est03-report --db DB [--session-company N] [--user NAME] [--language 1|2|3]\n"
-           "                    --grouping 0..15 [--analytic] [--addressed] [--order code|name]\n"
-           "                    [--company N] [--warehouse N] [--line CODE] [--chamber N] [--contract N]\n"
-           "                    [--conservation N] [--product N] [--mix N] [--sif N,N..] [--species S,S..]\n"
-           "                    [--lots N,N..] [--types tendal,desossa,miudos,subproduto] [--days MIN..MAX]\n"
-           "                    [--production DD/MM/YYYY..DD/MM/YYYY] [--packing DD/MM/YYYY..DD/MM/YYYY]\n"
-           "                    [--base-date DD/MM/YYYY] [--blocked list|exclude|only] [--available-only]\n"
-           "                    [--address N] [--street T] [--column T] [--level T] [--apartment T]\n"
-           "                    --output FILE.pdf|FILE.xlsx|FILE.csv [--quiet] [--sql-log FILE]\n"
-           "  --output        FILE.pdf to print; FILE.xlsx for people (a spreadsheet in any\n"
-           "                  language); FILE.csv for programs (decimal point, ISO dates: in a\n"
-           "                  Brazilian Portuguese spreadsheet open the .xlsx instead)\n"
-           "  --sql-log FILE  on an SQLite database, also write the statements the run executed,\n"
-           "                  with their values, to FILE (for the sqlite3 shell: .load libest03db.so\n"
-           "                  est03db_sqlite_init gives it the functions they call)\n";
+    std::string text =
+        "usage: est03-report --db DB --grouping 0..15 [filters] --output FILE.pdf|FILE.xlsx|FILE.csv\n"
+        "                    [--analytic [--addressed]] [--order code|name] [--quiet] [--verbose] [--sql-log FILE]\n"
+        "\n"
+        "The EST03 stock report without a screen: each filter flag fills one field of the EST03\n"
+        "screen, which checks it as it does when a user leaves the field; fields not given keep\n"
+        "the screen's defaults (0: all).\n"
+        "\n"
+        "Session\n"
+        "  --db DB                  the plant's database: an SQLite file or a postgresql:// URI\n"
+        "  --session-company N      the session's company (default 1)\n"
+        "  --user NAME              the database user (default KERVA)\n"
+        "  --language 1|2|3         accepted for the host's command line; the report is in Portuguese\n"
+        "\n"
+        "Report\n"
+        "  --grouping N             Quebra (one of the groupings below)\n"
+        "  --analytic               Opção Analítico: every box listed under its row (default Sintético)\n"
+        "  --addressed              Agrupar Etiquetas Endereçadas: boxes in a chamber listed apart\n"
+        "  --order code|name        Ordenação: by code (default) or alphabetical\n"
+        "\n"
+        "Filters (the screen's field in brackets)\n"
+        "  --company N              [Empresa] 0 for all\n"
+        "  --warehouse N            [Almoxarifado] of the company\n"
+        "  --line CODE              [Linha de Produto]\n"
+        "  --chamber N              [Câmara] -1: boxes in no chamber\n"
+        "  --contract N             [Contrato] -1: boxes without sales order\n"
+        "  --conservation N         [Tipo Conservação]\n"
+        "  --product N              [Código Produto] of the line and conservation type\n"
+        "  --mix N                  [Mix de Produto]\n"
+        "  --sif N,N..              [SIF]\n"
+        "  --species S,S..          [Espécie Movimento]\n"
+        "  --lots N,N..             [Lote Abate]\n"
+        "  --types T,T..            [Tipo Produto] of tendal, desossa, miudos, subproduto\n"
+        "  --days MIN..MAX          [Dias Estoque]\n"
+        "  --production D..D        [Data Produção] period, DD/MM/YYYY..DD/MM/YYYY\n"
+        "  --packing D..D           [Data Embalagem] period, DD/MM/YYYY..DD/MM/YYYY\n"
+        "  --base-date DD/MM/YYYY   [Data Base] the stock as it stood that day\n"
+        "  --blocked list|exclude|only  [Produção Bloqueada]\n"
+        "  --available-only         [Listar Somente Caixas em Câmaras Disponíveis para Venda]\n"
+        "  --address N              [Endereço] grouping 14\n"
+        "  --street T, --column T, --level T, --apartment T  [Rua, Coluna, Nível, Apto] grouping 14\n"
+        "\n"
+        "Output\n"
+        "  --output FILE            FILE.pdf to print; FILE.xlsx for people (a spreadsheet in any\n"
+        "                           language); FILE.csv for programs (decimal point, ISO dates: in a\n"
+        "                           Brazilian Portuguese spreadsheet open the .xlsx instead)\n"
+        "  --quiet                  no progress on standard error\n"
+        "  --verbose                also the toolkit's own warnings on standard error\n"
+        "  --sql-log FILE           on an SQLite database, also write the statements the run executed,\n"
+        "                           with their values, to FILE (for the sqlite3 shell: .load\n"
+        "                           libest03db.so est03db_sqlite_init gives it the functions they call)\n"
+        "\n"
+        "Groupings\n";
+    for (const StockGrouping& g : StockQueries::groupings()) {
+        char line[96];
+        std::snprintf(line, sizeof line, "  %2d  %s\n", g.index, g.caption);
+        text += line;
+    }
+    text +=
+        "\n"
+        "Exit status: 0 written (one JSON line on standard output with the rows, boxes, kilos, pages\n"
+        "and file); 2 bad flags or a run the screen refuses (its message on standard error); 1 a\n"
+        "database or write failure. A failed run leaves no file, and an existing one as it was.\n"
+        "\n"
+        "Examples\n"
+        "  est03-report --db /srv/kerva/kerva.db --grouping 0 --analytic --output estoque.pdf --quiet\n"
+        "  est03-report --db /srv/kerva/kerva.db --grouping 9 --company 1 --output estoque.xlsx --quiet\n";
+    return text;
 }
 
 ReportOptions ReportOptions::parse(const std::vector<std::string>& args)
@@ -103,6 +159,8 @@ ReportOptions ReportOptions::parse(const std::vector<std::string>& args)
             o.language = integer(flag, value(), 1, 3);
         else if (flag == "--quiet")
             o.quiet = true;
+        else if (flag == "--verbose")
+            o.verbose = true;
         else if (flag == "--sql-log")
             o.sqlLog = value();
         else if (flag == "--output")

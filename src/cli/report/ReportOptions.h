@@ -25,6 +25,7 @@ struct ReportOptions {
     std::string user = "KERVA";
     int language = 1;
     bool quiet = false;
+    bool verbose = false;   // the toolkit's own warnings on standard error too
     std::string sqlLog;   // where to write the statements the run executed, when set
     QString output;
     enum class Format { Pdf, Xlsx, Csv } format = Format::Pdf;
@@ -32,7 +33,7 @@ struct ReportOptions {
 
     // Reads the arguments; UsageError on anything it cannot take.
     static ReportOptions parse(const std::vector<std::string>& args);
-    static const char* usage();
+    static std::string usage();
 
     // Sets the screen's fields from the filter flags, each followed by the
     // check the screen runs when the user leaves that field.

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -148,6 +149,13 @@ int main(int argc, char** argv)
     // Fonts and the screen's widgets without a display.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The toolkit's own warnings ("XDG_RUNTIME_DIR not set" under cron) only when
+    // asked: a successful run prints nothing but what it says itself.
+    if (std::none_of(argv + 1, argv + argc, [](const char* a) { return std::string(a) == "--verbose"; }))
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type == QtFatalMsg)
+                std::cerr << text.toStdString() << "\n";
+        });
     QApplication app(argc, argv);
     // Past a file-size limit a write then fails, and is reported, instead of
     // the limit's signal ending the command halfway.
