@@ -425,10 +425,11 @@ void Paginator::put(const Band& band, const Component& c, double x, double y)
         break;
     case Component::Kind::DataText: {
         // A text on one line never runs into its neighbour: what its box
-        // cannot hold ends in "…". Figures are sized by their layout and print whole.
+        // cannot hold ends in "…". Figures and dates are sized by their layout
+        // and print whole (and are not measured row by row).
         const Variant v = fieldValue(c.field);
         p.text = QString::fromStdString(formatValue(c.displayFormat.toStdString(), v, m_format));
-        if (!v.isNumeric() && TextMeasurer::width(p.text, c.font) > c.rect.width())
+        if (v.isText() && TextMeasurer::width(p.text, c.font) > c.rect.width())
             p.text = TextMeasurer::elided(p.text, c.font, c.rect.width());
         break;
     }
