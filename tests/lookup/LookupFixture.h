@@ -17,7 +17,7 @@
 namespace est03::test {
 
 // Five products, one inactive, one without a name.
-class LookupFixture : public HostDbFixture {
+class LookupFixture : public WithRecordedMessages<HostDbFixture> {
 protected:
     void prepare(db::Connection& admin) override
     {
@@ -27,18 +27,6 @@ protected:
               (1, 'BOVINO', 1, 'CARNE'), (2, 'SUINO', 1, 'CARNE'), (3, 'FRANGO', 0, 'AVE'),
               (4, 'BOVINO MOIDO', 1, 'CARNE'), (5, NULL, 1, 'OUTROS');
         )");
-    }
-
-    void SetUp() override
-    {
-        HostDbFixture::SetUp();
-        messages = RecordingMessageService::install();
-    }
-
-    void TearDown() override
-    {
-        ui::MessageService::setInstance(nullptr);
-        HostDbFixture::TearDown();
     }
 
     // Runs `steps` on the dialog once it is up, as the user; `open` shows it.
@@ -93,8 +81,6 @@ protected:
             lines << QString::fromStdString(l);
         return lines;
     }
-
-    std::shared_ptr<RecordingMessageService> messages;
 };
 
 } // namespace est03::test

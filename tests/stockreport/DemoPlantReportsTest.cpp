@@ -5,13 +5,11 @@
 
 #include <set>
 
-#include "hostdb/DemoPlant.h"
 #include "platform/report/PageModel.h"
-#include "platform/ui/MessageService.h"
 #include "stockreport/ReportRun.h"
 #include "stockreport/StockReport.h"
-#include "support/HostDbFixture.h"
-#include "support/RecordingMessageService.h"
+#include "support/DemoPlantFixture.h"
+#include "support/StockRuns.h"
 
 namespace est03 {
 namespace {
@@ -20,27 +18,9 @@ using report::Page;
 using report::PageModel;
 using report::Primitive;
 
-class DemoPlantReportsTest : public test::HostDbFixture {
+class DemoPlantReportsTest : public test::DemoPlantFixture {
 protected:
-    void prepare(db::Connection& admin) override
-    {
-        hostdb::DemoOptions options;
-        options.items = 4000;
-        options.seed = 7;
-        hostdb::DemoPlant::generate(admin, options);
-    }
-
-    void SetUp() override
-    {
-        HostDbFixture::SetUp();
-        messages = test::RecordingMessageService::install();
-    }
-
-    void TearDown() override
-    {
-        ui::MessageService::setInstance(nullptr);
-        HostDbFixture::TearDown();
-    }
+    DemoPlantReportsTest() : DemoPlantFixture(4000, 7) {}
 
     PageModel print(int grouping, int type)
     {
@@ -48,7 +28,7 @@ protected:
         filters.cmbQuebra = grouping;
         filters.rgTipoRelatorio = type;
         run = std::make_unique<ReportRun>(filters);
-        run->setFrameSources({[] { return QImage(); }, [] { return QStringLiteral("TESTE"); }});
+        test::fixFrame(*run);
         StockReport* report = run->prepare();
         EXPECT_NE(report, nullptr);
         return report ? report->pages() : PageModel();
@@ -56,7 +36,6 @@ protected:
 
     FilterState filters;
     std::unique_ptr<ReportRun> run;
-    std::shared_ptr<test::RecordingMessageService> messages;
 };
 
 bool isRow(const Primitive& p)

@@ -3,27 +3,24 @@
 // their columns hold: no two texts overlap, no text leaves its box, no page
 // ends with a header, list title or column heads and nothing under them, and
 // a page that goes on with a group begins with that group's header.
-#include "hostdb/DemoPlant.h"
 #include "platform/report/PageModel.h"
-#include "platform/ui/MessageService.h"
 #include "stockreport/ReportRun.h"
 #include "stockreport/StockQueries.h"
 #include "stockreport/StockReport.h"
-#include "support/HostDbFixture.h"
+#include "support/DemoPlantFixture.h"
 #include "support/PageCheck.h"
-#include "support/RecordingMessageService.h"
+#include "support/StockRuns.h"
 
 namespace est03 {
 namespace {
 
-class PageFlowTest : public test::HostDbFixture, public ::testing::WithParamInterface<int> {
+class PageFlowTest : public test::DemoPlantFixture, public ::testing::WithParamInterface<int> {
 protected:
+    PageFlowTest() : DemoPlantFixture(1500, 27) {}
+
     void prepare(db::Connection& admin) override
     {
-        hostdb::DemoOptions options;
-        options.items = 1500;
-        options.seed = 27;
-        hostdb::DemoPlant::generate(admin, options);
+        DemoPlantFixture::prepare(admin);
         // Names as long as their columns hold, on every other product and contract.
         for (const char* sql : {"UPDATE \"KERVA_VEN.PRODUTO\" SET DESCRICAO = substr(DESCRICAO || "
                                 "' ESPECIAL EXPORTACAO EMBALADO A VACUO', 1, 40) WHERE SEQUENCIAL_PRODUTO % 2 = 0",
@@ -31,20 +28,6 @@ protected:
                                 "' DISTRIBUICAO REGIONAL', 1, 34) WHERE ID_ORDEM_VENDA % 2 = 1"})
             admin.executeScript(sql);
     }
-
-    void SetUp() override
-    {
-        HostDbFixture::SetUp();
-        messages = test::RecordingMessageService::install();
-    }
-
-    void TearDown() override
-    {
-        ui::MessageService::setInstance(nullptr);
-        HostDbFixture::TearDown();
-    }
-
-    std::shared_ptr<test::RecordingMessageService> messages;
 };
 
 INSTANTIATE_TEST_SUITE_P(Groupings, PageFlowTest, ::testing::Range(0, 16));
@@ -52,19 +35,14 @@ INSTANTIATE_TEST_SUITE_P(Groupings, PageFlowTest, ::testing::Range(0, 16));
 TEST_P(PageFlowTest, EveryPageReadsOnItsOwn)
 {
     const int grouping = GetParam();
-    // Synthetic, analytic, analytic with addressed lists, and synthetic of the
-    // blocked boxes only (the longest option caption in the page header).
+    // The three runs, and a synthetic one of the blocked boxes only (the
+    // longest option caption in the page header).
     for (int mode : {1, 0, 2, 3}) {
-        FilterState f;
-        f.cmbQuebra = grouping;
-        f.rgTipoRelatorio = mode == 1 || mode == 3 ? 1 : 0;
-        f.chkAgruparEnderecadas = mode == 2;
+        FilterState f = test::runFilters(grouping, mode == 3 ? 1 : mode);
         if (mode == 3)
             f.grpbxProducaoBloqueada = 2;
-        if (grouping == 11)
-            f.chkDesossa = f.chkMiudos = f.chkSubProduto = false;
         ReportRun run(f);
-        run.setFrameSources({[] { return QImage(); }, [] { return QStringLiteral("TESTE"); }});
+        test::fixFrame(run);
         StockReport* report = run.prepare();
         ASSERT_NE(report, nullptr);
         const report::PageModel pages = report->pages();

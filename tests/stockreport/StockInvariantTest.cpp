@@ -30,6 +30,7 @@
 #include "support/CommandOutput.h"
 #include "support/PageText.h"
 #include "support/RecordingMessageService.h"
+#include "support/StockRuns.h"
 
 namespace est03 {
 namespace {
@@ -192,17 +193,12 @@ TEST_P(StockInvariantTest, EveryReportHoldsEachBoxInStockOnceUnderItsOwnRow)
     const auto [boxes, kilos] = counted(grouping);
     ASSERT_GT(boxes, 0);
     {
-        for (int mode : {1, 0, 2}) {   // synthetic, analytic, analytic with addressed lists
+        for (int mode : test::kRunModes) {
             const std::string where = "grouping " + std::to_string(grouping) + ", mode " + std::to_string(mode);
             SCOPED_TRACE(where);
-            FilterState f;
-            f.cmbQuebra = grouping;
-            f.rgTipoRelatorio = mode == 1 ? 1 : 0;
-            f.chkAgruparEnderecadas = mode == 2;
-            if (grouping == 11)
-                f.chkDesossa = f.chkMiudos = f.chkSubProduto = false;
+            FilterState f = test::runFilters(grouping, mode);
             ReportRun run(f);
-            run.setFrameSources({[] { return QImage(); }, [] { return QStringLiteral("TESTE"); }});
+            test::fixFrame(run);
             StockReport* report = run.prepare();
             ASSERT_NE(report, nullptr);
             const PageModel pages = report->pages();

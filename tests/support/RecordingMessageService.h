@@ -39,4 +39,25 @@ public:
     Button answer = Button::No;
 };
 
+// A fixture whose message boxes are recorded from its SetUp to its TearDown.
+template <typename Fixture>
+class WithRecordedMessages : public Fixture {
+protected:
+    using Fixture::Fixture;
+
+    void SetUp() override
+    {
+        Fixture::SetUp();
+        messages = RecordingMessageService::install();
+    }
+
+    void TearDown() override
+    {
+        ui::MessageService::setInstance(nullptr);
+        Fixture::TearDown();
+    }
+
+    std::shared_ptr<RecordingMessageService> messages;
+};
+
 } // namespace est03::test

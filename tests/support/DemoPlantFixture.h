@@ -1,0 +1,28 @@
+#pragma once
+
+// A generated plant on SQLite, its sessions in the host's dialect, and the
+// message boxes recorded instead of shown.
+#include "hostdb/DemoPlant.h"
+#include "support/HostDbFixture.h"
+#include "support/RecordingMessageService.h"
+
+namespace est03::test {
+
+class DemoPlantFixture : public WithRecordedMessages<HostDbFixture> {
+protected:
+    DemoPlantFixture(long long items, std::uint64_t seed) : m_items(items), m_seed(seed) {}
+
+    void prepare(db::Connection& admin) override
+    {
+        hostdb::DemoOptions options;
+        options.items = m_items;
+        options.seed = m_seed;
+        hostdb::DemoPlant::generate(admin, options);
+    }
+
+private:
+    long long m_items;
+    std::uint64_t m_seed;
+};
+
+} // namespace est03::test
