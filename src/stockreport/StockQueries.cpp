@@ -105,8 +105,14 @@ constexpr std::array<StockGrouping, 16> kGroupings = {{
     {15, "por Almoxarifado", "Q_Almoxarifado", "Q_AlmoxarifadoAna", "Q_AlmoxarifadoAnaEnderecadas", 0, 0, "ppReportAlmoxarifado"},
 }};
 
-constexpr int kValidityGrouping = 7;
-constexpr int kSifGrouping = 8;
+// The grouping's flags, none for an index outside the table.
+const StockGrouping kNoGrouping{-1, "", "", nullptr, nullptr, 0, 0, ""};
+
+const StockGrouping& groupingOf(const FilterState& f)
+{
+    const StockGrouping* g = StockQueries::grouping(f.cmbQuebra);
+    return g ? *g : kNoGrouping;
+}
 
 // The names a handler switches off before it switches anything on.
 std::vector<std::string> switchOffList(const StockQuery& q)
@@ -349,7 +355,7 @@ private:
         }
         real("FILTRA_SIF", f.vUtilizaFiltroSIF);
         if (q.has(kSifFromRow))
-            real("P_QUEBRA_SIF", f.cmbQuebra == kSifGrouping ? 1 : 0);
+            real("P_QUEBRA_SIF", groupingOf(f).agrupaSif);
         real("FILTRA_DATA_BASE", f.vUtilizaFiltroDataBase);
         real("FILTRA_PROD_BLOQ", f.grpbxProducaoBloqueada);
     }
@@ -432,7 +438,7 @@ private:
     void ordering()
     {
         const bool byDescription = f.rgOrdenacao != 0;
-        if (q.has(kValidityOrder) && f.cmbQuebra == kValidityGrouping)
+        if (q.has(kValidityOrder) && groupingOf(f).agrupaValidade)
             onWhen(true, byDescription ? "P_ORDER_VALIDADEDESC" : "P_ORDER_VALIDADECOD");
         else
             onWhen(true, byDescription ? "P_ORDER_DESCRICAO" : "P_ORDER_CODIGO");
