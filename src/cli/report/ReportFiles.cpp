@@ -238,6 +238,8 @@ void writeStock(XlsxWorkbook& book, lxw_worksheet* sheet, const report::ReportDe
         totalFormats.push_back(book.format(number, true));
         decimals.push_back(decimalsOf(c.format));
     }
+    lxw_format* date = book.format("dd/mm/yyyy", false);
+    lxw_format* totalDate = book.format("dd/mm/yyyy", true);
     ColumnWidths widths(formatsOf(columns));
     lxw_row_t row = 0;
     if (std::any_of(columns.begin(), columns.end(), [](const Column& c) { return !c.span.isEmpty(); })) {
@@ -303,7 +305,7 @@ void writeStock(XlsxWorkbook& book, lxw_worksheet* sheet, const report::ReportDe
             if (v.isNumeric())
                 check(worksheet_write_number(sheet, row, col, asPrinted(v.toDouble(), decimals[i]), f));
             else if (isDate(v))
-                check(XlsxWorkbook::writeDate(sheet, row, col, v.toDateTime(), book.format("dd/mm/yyyy", total)));
+                check(XlsxWorkbook::writeDate(sheet, row, col, v.toDateTime(), total ? totalDate : date));
             else
                 check(worksheet_write_string(sheet, row, col, v.toString().c_str(), f));
         }

@@ -548,9 +548,6 @@ void Paginator::startGroup(size_t level)
         if (m_sectionStarts.back() != m_pageCount - 1)
             m_sectionStarts.push_back(m_pageCount - 1);
     }
-    // Keep the header with the group's first row.
-    if (g.keepTogether && m_pageOpen && m_y + g.header.height + m_report.detail.height > bottomLimit() + 1e-9)
-        newPage();
     if (!m_pageOpen)
         newPage();
     // Where the whole group goes to the next page if this one runs out first.
