@@ -176,6 +176,8 @@ public:
     {
     }
     void text(size_t i, qsizetype size) { m_widths[i] = std::max(m_widths[i], size); }
+    // A text that runs over the first two columns (a total's caption): the second widens for it.
+    void overFirstTwo(qsizetype size) { m_overFirstTwo = std::max(m_overFirstTwo, size); }
     void value(size_t i, const Variant& v)
     {
         if (v.isNumeric()) {
@@ -188,11 +190,17 @@ public:
     void apply(XlsxWorkbook& book, lxw_worksheet* sheet) const
     {
         constexpr qsizetype kWidest = 60;
+        std::vector<qsizetype> widths(m_widths.size());
         for (size_t i = 0; i < m_widths.size(); ++i) {
             const std::string number = m_formats[i].isEmpty()
                 ? floatToStr(m_largest[i], FormatSettings::library())
                 : formatFloat(m_formats[i].toStdString(), m_largest[i], FormatSettings::library());
-            const qsizetype width = std::min(std::max(m_widths[i], static_cast<qsizetype>(number.size())), kWidest);
+            widths[i] = std::min(std::max(m_widths[i], static_cast<qsizetype>(number.size())), kWidest);
+        }
+        if (widths.size() > 1)
+            widths[1] = std::min(std::max(widths[1], m_overFirstTwo - widths[0] - 2), kWidest);
+        for (size_t i = 0; i < widths.size(); ++i) {
+            const qsizetype width = widths[i];
             book.check(worksheet_set_column(sheet, static_cast<lxw_col_t>(i), static_cast<lxw_col_t>(i),
                                             static_cast<double>(width + 2), nullptr));
         }
@@ -202,6 +210,7 @@ private:
     std::vector<QString> m_formats;
     std::vector<qsizetype> m_widths;
     std::vector<double> m_largest;
+    qsizetype m_overFirstTwo = 0;
 };
 
 std::vector<QString> formatsOf(const std::vector<Column>& columns)
@@ -294,6 +303,7 @@ void writeStock(XlsxWorkbook& book, lxw_worksheet* sheet, const report::ReportDe
         if (total) {
             const QString caption = r.kind == Kind::Total ? QStringLiteral("Total Geral") : QStringLiteral("Total ") + r.label;
             check(worksheet_write_string(sheet, row, 0, caption.toUtf8().constData(), bold));
+            widths.overFirstTwo(caption.size() + 2);   // bold
         }
         for (size_t i = 0; i < r.values.size(); ++i) {
             const Variant& v = r.values[i];
