@@ -30,6 +30,16 @@ protected:
     }
 };
 
+// Where the page footer begins: the bottom of the room for rows.
+double pageBottom(const report::PageModel& pages)
+{
+    double bottom = pages.pageSize.height();
+    for (const report::Primitive& p : pages.pages.front().items)
+        if (p.band == QStringLiteral("PageFooter"))
+            bottom = std::min(bottom, p.rect.top());
+    return bottom;
+}
+
 INSTANTIATE_TEST_SUITE_P(Groupings, PageFlowTest, ::testing::Range(0, 16));
 
 TEST_P(PageFlowTest, EveryPageReadsOnItsOwn)
@@ -49,6 +59,9 @@ TEST_P(PageFlowTest, EveryPageReadsOnItsOwn)
         // The nomenclature report repeats no header over a page break.
         const bool repeatsHeaders = report->layout().repeatGroupHeaders;
         QStringList faults = test::PageCheck::faults(pages) + test::PageCheck::flowFaults(pages, repeatsHeaders);
+        for (size_t level = 0; level < report->layout().groups.size(); ++level)
+            if (report->layout().groups[level].keepTogether)
+                faults += test::PageCheck::keptGroupFaults(pages, static_cast<int>(level), pageBottom(pages));
         const char* name = StockQueries::grouping(grouping)->reportFor(f.rgTipoRelatorio);
         EXPECT_TRUE(faults.isEmpty()) << name << " (mode " << mode << ", " << pages.pages.size()
                                       << " pages): " << faults.size() << " faults\n"

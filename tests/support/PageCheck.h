@@ -45,6 +45,39 @@ public:
         return out;
     }
 
+    // A group kept together moves to a new page only when it fits there whole: a
+    // page left with room above a kept group's header, on a next page that does
+    // not close the group, is a group longer than a page that jumped.
+    static QStringList keptGroupFaults(const report::PageModel& model, int level, double pageBottom)
+    {
+        const QString header = QStringLiteral("GroupHeader%1").arg(level);
+        const QString footer = QStringLiteral("GroupFooter%1").arg(level);
+        QStringList out;
+        for (size_t i = 0; i + 1 < model.pages.size(); ++i) {
+            const std::vector<const report::Primitive*> here = contentOf(model.pages[i]);
+            const std::vector<const report::Primitive*> next = contentOf(model.pages[i + 1]);
+            if (here.empty() || next.empty())
+                continue;
+            double bottom = 0;
+            for (const report::Primitive* p : here)
+                bottom = std::max(bottom, p->rect.bottom());
+            const auto opened = std::find_if(next.begin(), next.end(),
+                                             [&](const report::Primitive* p) { return p->band == header; });
+            const bool closed = std::any_of(opened, next.end(),
+                                            [&](const report::Primitive* p) { return p->band == footer; });
+            if (opened != next.end() && !closed && pageBottom - bottom > kLeftRoom)
+                out << QStringLiteral("page %1: %2 mm left above \"%3\", which runs past page %4")
+                           .arg(i + 1)
+                           .arg(pageBottom - bottom, 0, 'f', 0)
+                           .arg((*opened)->text)
+                           .arg(i + 2);
+        }
+        return out;
+    }
+
+    // More room than a header, a row and a footer take.
+    static constexpr double kLeftRoom = 30;
+
     // Texts closer than this read as one word (a space at 6 pt is 0.6 mm).
     static constexpr double kMinimumGap = 0.5;
 

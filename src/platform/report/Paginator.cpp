@@ -99,30 +99,17 @@ void Paginator::newPage()
     // The page frame reads the report's own rows, also in the middle of a sub-report.
     DataPipeline* source = m_source;
     m_source = m_report.pipeline;
-    double keptHeight = 0;
-    std::vector<Primitive> kept = takeKeptGroup(keptHeight);
-    const size_t oldOutline = m_keep ? m_keep->outline : 0;
-    const size_t oldItem = m_keep ? m_keep->item : 0;
-    const double shift = m_keep ? m_keep->y : 0;
-    // Page numbers to fill in that move with the kept group.
-    std::vector<Deferred> moved;
-    if (!kept.empty()) {
-        for (auto d = m_deferred.begin(); d != m_deferred.end();) {
-            if (d->item >= oldItem) {
-                moved.push_back(*d);
-                d = m_deferred.erase(d);
-            } else {
-                ++d;
-            }
-        }
-    }
-    const bool moving = !kept.empty() || keptHeight > 0;
-    // The outline nodes of a group that moves belong to the page it moves to.
-    if (moving)
-        for (size_t i = oldOutline; i < m_outline.size(); ++i)
-            m_outline[i].page = static_cast<int>(m_pageCount + 1);
-    if (m_pageOpen)
+    if (m_pageOpen) {
+        // A kept group that began on this page, below its top, may still move whole
+        // to the next one: the page waits until the group ends. A group that began
+        // on the page before and runs over this one too is longer than a page: it
+        // stays where it began.
+        m_holdClosing = m_keep && m_keep->page == m_pageCount && m_keep->y > contentTop() + 1e-9;
+        if (!m_holdClosing)
+            m_keep.reset();
         closePage();
+        m_holdClosing = false;
+    }
     m_page = Page();
     m_page.absoluteNumber = static_cast<int>(++m_pageCount);
     m_page.number = ++m_pageNumber;
@@ -130,72 +117,90 @@ void Paginator::newPage()
     m_y = m_report.page.marginTop;
     placeBand(m_report.pageHeader, true);
     m_contentTop = m_y;   // under the header as it stretched on this page
-    // A group moving whole brings its own header; the groups around it say they go on.
-    reprintHeaders(moving && m_keep ? m_keep->level : m_groupOpen.size());
-    if (moving) {
-        // The group starts again under the header of the new page.
-        const size_t base = m_page.items.size();
-        const double delta = m_y - shift;
-        for (Primitive& p : kept) {
-            p.rect.translate(0, delta);
-            m_page.items.push_back(std::move(p));
-        }
-        for (Deferred& d : moved) {
-            d.item = base + (d.item - oldItem);
-            m_deferred.push_back(d);
-        }
-        m_y += keptHeight;
-        m_keep.reset();
-    }
+    reprintHeaders(m_groupOpen.size());
+    m_bodyStart = {m_page.items.size(), m_y};
     m_source = source;
 }
 
-void Paginator::newPageWithRoom(double height)
+std::optional<Paginator::KeepMark> Paginator::keptStart(const HeldPage& held) const
 {
-    newPage();
-    // A group that moved whole may have filled the new page.
-    if (m_y + height > bottomLimit() + 1e-9 && m_y > contentTop() + 1e-9)
-        newPage();
-}
-
-std::vector<Primitive> Paginator::takeKeptGroup(double& height)
-{
-    height = 0;
-    if (!m_keep || !m_pageOpen || m_keep->page != m_pageCount || m_keep->y <= contentTop() + 1e-9) {
-        m_keep.reset();   // nothing to move: the group began at the top or on an earlier page
-        return {};
-    }
+    KeepMark start = *m_keep;
+    const std::vector<Primitive>& items = held.page.items;
     // The header of an enclosing group that started right above the kept one
     // moves with it, so that no page ends with a header alone.
-    while (m_keep->level > 0) {
-        const Group& outer = m_report.groups[m_keep->level - 1];
-        size_t start = m_keep->item;
-        while (start > 0 && !outer.header.name.isEmpty() && m_page.items[start - 1].band == outer.header.name)
-            --start;
-        const bool startedHere = m_keep->outline > 0 && m_outline[m_keep->outline - 1].level == static_cast<int>(m_keep->level - 1)
-            && m_outline[m_keep->outline - 1].page == static_cast<int>(m_pageCount);
-        if (start == m_keep->item || !startedHere)
+    while (start.level > 0) {
+        const Group& outer = m_report.groups[start.level - 1];
+        size_t first = start.item;
+        while (first > 0 && !outer.header.name.isEmpty() && items[first - 1].band == outer.header.name)
+            --first;
+        const bool startedHere = start.outline > 0
+            && m_outline[start.outline - 1].level == static_cast<int>(start.level - 1)
+            && m_outline[start.outline - 1].page == held.page.absoluteNumber;
+        if (first == start.item || !startedHere)
             break;
-        if (m_keep->y - outer.header.height <= contentTop() + 1e-9) {
-            m_keep.reset();   // under its headers at the top of the page: a new page holds no more of it
-            return {};
-        }
-        m_keep->item = start;
-        m_keep->y -= outer.header.height;
-        --m_keep->outline;
-        --m_keep->level;
+        start.item = first;
+        start.y -= outer.header.height;
+        --start.outline;
+        --start.level;
     }
-    std::vector<Primitive>& items = m_page.items;
-    std::vector<Primitive> kept(std::make_move_iterator(items.begin() + static_cast<long>(m_keep->item)),
-                                std::make_move_iterator(items.end()));
-    items.erase(items.begin() + static_cast<long>(m_keep->item), items.end());
-    height = m_y - m_keep->y;
-    return kept;
+    if (start.y <= held.contentTop + 1e-9)
+        return std::nullopt;   // under its headers at the top of the page: a new page holds no more of it
+    return start;
+}
+
+void Paginator::settleKeptGroup()
+{
+    HeldPage held = std::move(*m_held);
+    m_held.reset();
+    const std::optional<KeepMark> start = keptStart(held);
+    const Cut top = start ? m_frameCuts[start->level] : Cut{};
+    const double heldHeight = start ? held.contentBottom - start->y : 0;
+    if (!start || top.y + heldHeight + (m_y - m_bodyStart.y) > bottomLimit() + 1e-9) {
+        m_sink->page(std::move(held.page));   // it does not fit a page: it stays where it began
+        return;
+    }
+    // The open page: its frame and the headers of the groups around the kept one,
+    // then the group's part from the held page, then the rest of it, without the
+    // headers reprinted over the break.
+    std::vector<Primitive>& from = held.page.items;
+    std::vector<Primitive> items(std::make_move_iterator(m_page.items.begin()),
+                                 std::make_move_iterator(m_page.items.begin() + static_cast<long>(top.item)));
+    for (size_t i = start->item; i < held.contentEnd; ++i) {
+        from[i].rect.translate(0, top.y - start->y);
+        items.push_back(std::move(from[i]));
+    }
+    from.erase(from.begin() + static_cast<long>(start->item), from.begin() + static_cast<long>(held.contentEnd));
+    const size_t bodyAt = items.size();
+    const double shift = top.y + heldHeight - m_bodyStart.y;
+    for (size_t i = m_bodyStart.item; i < m_page.items.size(); ++i) {
+        m_page.items[i].rect.translate(0, shift);
+        items.push_back(std::move(m_page.items[i]));
+    }
+    m_page.items = std::move(items);
+    m_y += shift;
+    for (auto d = m_deferred.begin(); d != m_deferred.end();) {
+        if (d->item >= m_bodyStart.item) {
+            d->item = d->item - m_bodyStart.item + bodyAt;
+        } else if (d->item >= top.item) {
+            d = m_deferred.erase(d);
+            continue;
+        }
+        ++d;
+    }
+    // The group's outline nodes belong to the page it moved to.
+    const size_t moved = m_outlineClosed - start->outline;
+    held.page.outline.erase(held.page.outline.end() - static_cast<long>(moved), held.page.outline.end());
+    for (size_t i = start->outline; i < m_outlineClosed; ++i)
+        m_outline[i].page = m_page.absoluteNumber;
+    m_outlineClosed = start->outline;
+    m_sink->page(std::move(held.page));
 }
 
 void Paginator::closePage()
 {
     Band& footer = m_report.pageFooter;
+    const size_t contentEnd = m_page.items.size();
+    const double contentBottom = m_y;
     m_y = bottomLimit();
     if (footer.beforePrint)
         footer.beforePrint(footer, contextOf(footer));
@@ -228,8 +233,20 @@ void Paginator::closePage()
     for (; m_outlineClosed < m_outline.size() && m_outline[m_outlineClosed].page <= m_page.absoluteNumber;
          ++m_outlineClosed)
         m_page.outline.push_back(m_outline[m_outlineClosed]);
-    m_sink->page(std::move(m_page));
+    if (m_holdClosing) {
+        m_held = HeldPage{std::move(m_page), contentEnd, m_contentTop, contentBottom};
+    } else {
+        sendHeldPage();
+        m_sink->page(std::move(m_page));
+    }
     m_page = Page();
+}
+
+void Paginator::sendHeldPage()
+{
+    if (m_held)
+        m_sink->page(std::move(m_held->page));
+    m_held.reset();
 }
 
 double Paginator::bandHeight(const Band& band) const
@@ -307,15 +324,16 @@ bool Paginator::placeSubReport(SubReport& sub, double x, double y)
     // The title and the heads go with the first row: never alone at a page's end.
     const double titleHeight = sub.title.visible ? sub.title.height : 0;
     if (m_pageOpen && m_y + titleHeight + headerHeight + rowHeight > bottomLimit() + 1e-9)
-        newPageWithRoom(titleHeight + headerHeight + rowHeight);
+        newPage();
     placeBand(sub.title, false, x);
     if (m_y + headerHeight + rowHeight > bottomLimit() + 1e-9)
-        newPageWithRoom(headerHeight + rowHeight);
+        newPage();
     placeColumnHeaders(sub, x);
     while (!sub.pipeline->eof()) {
         if (m_y + rowHeight > bottomLimit() + 1e-9) {
-            newPageWithRoom(headerHeight + rowHeight);
+            newPage();
             placeColumnHeaders(sub, x);
+            m_bodyStart = {m_page.items.size(), m_y};   // the heads go on: not the list's own
         }
         const double rowTop = m_y;
         for (int col = 0; col < sub.columns && !sub.pipeline->eof(); ++col) {
@@ -503,8 +521,10 @@ std::vector<QString> Paginator::groupValues() const
 
 void Paginator::reprintHeaders(size_t levels)
 {
+    m_frameCuts.clear();
     for (size_t level = 0; level < levels && level < m_groupOpen.size(); ++level) {
         Group& g = m_report.groups[level];
+        m_frameCuts.push_back({m_page.items.size(), m_y});
         if (!m_groupOpen[level] || !g.reprintHeader)
             continue;
         if (Component* continued = g.header.find(g.continuedName); continued && !g.continuedName.isEmpty())
@@ -514,6 +534,7 @@ void Paginator::reprintHeaders(size_t levels)
         if (Component* continued = g.header.find(g.continuedName); continued && !g.continuedName.isEmpty())
             continued->visible = false;
     }
+    m_frameCuts.resize(m_groupOpen.size() + 1, Cut{m_page.items.size(), m_y});
 }
 
 void Paginator::keepHeadersWithRow(size_t fromLevel)
@@ -569,8 +590,11 @@ void Paginator::endGroup(size_t level)
     placeBand(m_report.groups[level].footer);
     m_inFooter = false;
     m_groupOpen[level] = false;
-    if (m_keep && m_keep->level == level)
+    if (m_keep && m_keep->level == level) {
+        if (m_held)
+            settleKeptGroup();
         m_keep.reset();
+    }
 }
 
 void Paginator::gatherSnapshotFields()
@@ -638,6 +662,7 @@ void Paginator::run(PageSink& sink, const Progress& progress)
     m_outlineClosed = 0;
     m_deferred.clear();
     m_keep.reset();
+    m_held.reset();
     m_source = m_report.pipeline;
     m_sectionStarts = {0};
     m_pageNumber = 0;

@@ -57,22 +57,37 @@ private:
     };
     // A total is known by its band and its name: callbacks may change a band's components.
     using TotalKey = std::pair<const Band*, QString>;
-    // Where a group that keeps together began on its page: if the page runs
-    // out before the group ends, what it laid out moves to the next page.
+    // Where a group that keeps together began on its page.
     struct KeepMark {
         size_t level;
         size_t page, item;   // page: its absolute number
         double y;
         size_t outline;
     };
+    // A place on the open page: an item index and the height there.
+    struct Cut {
+        size_t item;
+        double y;
+    };
+    // The page a kept group began on, closed but held back while the group runs
+    // on the next page: if the group ends there and fits a page, it moves whole
+    // to it; if it does not, it stays where it began.
+    struct HeldPage {
+        Page page;
+        size_t contentEnd;      // its items before the page footer
+        double contentTop;      // where its rows began, under its header
+        double contentBottom;   // where its rows ended
+    };
 
     void newPage();
-    // A new page with room for a height under its header (and any group moved to it).
-    void newPageWithRoom(double height);
     double contentTop() const;
-    // Takes the kept group's items off the current page (shifted to the page top), or nothing.
-    std::vector<Primitive> takeKeptGroup(double& height);
+    // The kept group has ended on the page after the held one: moves it there if it fits.
+    void settleKeptGroup();
+    // Where the kept group starts on the held page, with the headers of the groups
+    // around it that started right above it; nothing when that is the page's top.
+    std::optional<KeepMark> keptStart(const HeldPage& held) const;
     void closePage();
+    void sendHeldPage();
     double bottomLimit() const;
     void placeBand(Band& band, bool forceOnPage = false, double xOffset = 0);
     // False when it printed nothing (no rows, and it prints nothing then).
@@ -118,6 +133,12 @@ private:
     std::vector<size_t> m_sectionStarts;   // page indexes (from 0) where numbering restarts
     std::vector<Deferred> m_deferred;
     std::optional<KeepMark> m_keep;
+    std::optional<HeldPage> m_held;
+    bool m_holdClosing = false;            // the page being closed is held, not sent
+    // On the open page: under the page header and the headers reprinted for each
+    // level (m_frameCuts[k]: those of levels below k), and where its own rows begin.
+    std::vector<Cut> m_frameCuts;
+    Cut m_bodyStart{0, 0};
     struct Total {
         double sum = 0;
         long long count = 0;   // rows with a value (all rows for a count)

@@ -36,11 +36,11 @@ Component system(const QString& name, Component::System s, const QString& patter
 }
 
 // Weights of boxes of two product lines.
-std::vector<test::TablePipeline::Row> rows(int perLine)
+std::vector<test::TablePipeline::Row> rows(int firstLine, int secondLine = -1)
 {
     std::vector<test::TablePipeline::Row> out;
-    for (const char* line : {"BOVINOS", "MIÚDOS"})
-        for (int i = 1; i <= perLine; ++i)
+    for (const auto& [line, count] : {std::pair("BOVINOS", firstLine), std::pair("MIÚDOS", secondLine < 0 ? firstLine : secondLine)})
+        for (int i = 1; i <= count; ++i)
             out.push_back({{"LINHA", Variant::string(line)},
                            {"CAIXA", Variant::integer(i)},
                            {"PESO", Variant::real(1000.5 + i)}});
@@ -51,7 +51,7 @@ struct Fixture {
     test::TablePipeline data;
     ReportDefinition report;
 
-    explicit Fixture(int perLine) : data(rows(perLine))
+    explicit Fixture(int perLine, int secondLine = -1) : data(rows(perLine, secondLine))
     {
         report.pipeline = &data;
         report.page.marginTop = report.page.marginBottom = 10;
@@ -434,6 +434,48 @@ TEST(Paginator, FootersShowMemoCheckBoxAndImageFieldsOfTheLastRow)
     EXPECT_NE(shown, nullptr);
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(box->checked);
+}
+
+TEST(Paginator, AMovedGroupLeavesTheHeaderReprintedOverItsBreakBehind)
+{
+    Fixture f(30);
+    Group& g = f.report.groups[0];
+    g.keepTogether = true;
+    g.reprintHeader = true;
+    g.continuedName = "continua";
+    g.header.components.push_back(make::label("continua", {70, 0, 40, 4}, "(continuação)"));
+    const PageModel m = f.run();
+    ASSERT_EQ(m.pages.size(), 2u);
+    EXPECT_FALSE(has(m.pages[0], "MIÚDOS"));
+    const std::vector<QString> second = texts(m.pages[1]);
+    EXPECT_EQ(std::count(second.begin(), second.end(), QStringLiteral("MIÚDOS")), 2);   // header and footer
+    EXPECT_FALSE(has(m.pages[1], "(continuação)"));
+    // Nothing overprints: the group's part from page 1 and the rest of it laid one under the other
+    // (the left-hand texts; the fixture's footer puts its two totals in one place).
+    std::vector<Primitive> items;
+    std::copy_if(m.pages[1].items.begin(), m.pages[1].items.end(), std::back_inserter(items),
+                 [](const Primitive& p) { return p.rect.left() < 100; });
+    for (size_t i = 0; i < items.size(); ++i)
+        for (size_t j = i + 1; j < items.size(); ++j)
+            EXPECT_FALSE(items[i].rect.intersected(items[j].rect).height() > 1e-6
+                         && items[i].rect.intersected(items[j].rect).width() > 1e-6)
+                << items[i].text.toStdString() << " / " << items[j].text.toStdString();
+}
+
+TEST(Paginator, AKeptGroupLongerThanAPageStartsWhereItIs)
+{
+    Fixture f(10, 60);   // the second line takes 300 mm of the 259 mm a page holds
+    f.report.groups[0].keepTogether = true;
+    const PageModel m = f.run();
+    ASSERT_EQ(m.pages.size(), 2u);
+    EXPECT_TRUE(has(m.pages[0], "MIÚDOS"));
+    EXPECT_EQ(m.outline[1].page, 1);
+    // The page holds as many of its rows as fit: the first line ends at 82 mm, the second's
+    // header at 88 mm, then rows of 5 mm down to 279 mm.
+    int rowsOnFirst = 0;
+    for (const Primitive& p : m.pages[0].items)
+        rowsOnFirst += p.text.endsWith(QStringLiteral(",500")) && p.rect.left() > 100 && p.rect.left() < 120;
+    EXPECT_EQ(rowsOnFirst, 10 + 38);
 }
 
 TEST(Paginator, AGroupStartingUnderAStretchedHeaderIsNotMovedOff)
