@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFileDialog>
 #include <QTimer>
 #include <initializer_list>
 #include <iostream>
@@ -33,7 +34,7 @@ bool prepareDisplay(int argc, char** argv)
     if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || qEnvironmentVariableIsSet("DISPLAY")
         || qEnvironmentVariableIsSet("WAYLAND_DISPLAY"))
         return true;
-    if (hasArgument(argc, argv, {"--smoke", "--help", "-h", "--help-all", "-?"})) {
+    if (hasArgument(argc, argv, {"--smoke", "--help", "-h", "--help-all", "-?", "--version", "-v"})) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         return true;
     }
@@ -49,9 +50,11 @@ int main(int argc, char** argv)
         return 1;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kerva-host"));
+    QApplication::setApplicationVersion(QStringLiteral(EST03_VERSION));
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("KERVA host program stand-in: shows the EST03 plug-in."));
     parser.addHelpOption();
+    parser.addVersionOption();
     const QCommandLineOption dbOption(QStringLiteral("db"), QStringLiteral("SQLite database file or PostgreSQL connection URI."),
                                       QStringLiteral("file"));
     const QCommandLineOption companyOption(QStringLiteral("company"), QStringLiteral("Company code (default 1)."),
@@ -62,7 +65,7 @@ int main(int argc, char** argv)
     const QCommandLineOption userOption(QStringLiteral("user"), QStringLiteral("Database user (default KERVA)."),
                                         QStringLiteral("name"), QStringLiteral("KERVA"));
     const QCommandLineOption pluginOption(QStringLiteral("plugin"),
-                                          QStringLiteral("The plug-in (default libest03.so beside this program)."),
+                                          QStringLiteral("The plug-in (default libest03.so beside this program, or in the package's library folder)."),
                                           QStringLiteral("path"));
     const QCommandLineOption est03Option(QStringLiteral("est03"),
                                          QStringLiteral("Open EST03 at once, as the menu Estoque does (modeless)."));
@@ -70,13 +73,18 @@ int main(int argc, char** argv)
                                          QStringLiteral("Load, DBSync, a modeless screen, LibExit, unload; then exit."));
     parser.addOptions({dbOption, companyOption, languageOption, userOption, pluginOption, est03Option, smokeOption});
     parser.process(app);
-    if (!parser.isSet(dbOption)) {
+    QString database = parser.value(dbOption);
+    if (database.isEmpty() && !parser.isSet(smokeOption))
+        // Started from the desktop's menu: the plant's database is asked for.
+        database = QFileDialog::getOpenFileName(nullptr, QStringLiteral("Banco de dados da planta"), QDir::homePath(),
+                                                QStringLiteral("Banco SQLite (*.db *.sqlite);;Todos os arquivos (*)"));
+    if (database.isEmpty()) {
         std::cerr << "kerva-host: --db FILE is required\n";
         return 2;
     }
     bool companyOk = false, languageOk = false;
     HostSession::Options options;
-    options.database = parser.value(dbOption).toStdString();
+    options.database = database.toStdString();
     options.company = parser.value(companyOption).toDouble(&companyOk);
     options.language = parser.value(languageOption).toInt(&languageOk);
     options.user = parser.value(userOption).toStdString();
@@ -84,9 +92,13 @@ int main(int argc, char** argv)
         std::cerr << "kerva-host: --company and --language take numbers\n";
         return 2;
     }
-    const QString pluginPath = parser.isSet(pluginOption)
-        ? parser.value(pluginOption)
-        : QCoreApplication::applicationDirPath() + QStringLiteral("/libest03.so");
+    // Beside the program in a build, in the package's private folder once installed.
+    const QDir programDir(QCoreApplication::applicationDirPath());
+    QString pluginPath = parser.value(pluginOption);
+    if (pluginPath.isEmpty())
+        pluginPath = programDir.exists(QStringLiteral("libest03.so"))
+            ? programDir.filePath(QStringLiteral("libest03.so"))
+            : programDir.filePath(QStringLiteral("../" EST03_PRIVATE_LIBDIR "/libest03.so"));
     try {
         est03::hostdb::HostDatabase::requireExisting(options.database);
         est03::hostdb::HostDatabase::installPackages();

@@ -60,6 +60,9 @@ public:
     // The same with the rules of the spreadsheet program's own export: widths
     // from the texts, texts that read as numbers or dates become them.
     void exportar_excel(db::Query& Q_Registro, const QString& caminho, int NumeroTotalColunas);
+    // The report as a PDF in a temporary folder, attached to a new message in
+    // the desktop's mail composer; without one, a message says where the file is.
+    void enviar_relatorio(report::ReportDefinition& ppRelatorio);
     // Opens a spreadsheet for the user: the desktop's program, else LibreOffice, else a warning.
     void AbrePlanilha(const QString& Arquivo);
     // The two attempts of AbrePlanilha (true when the program started); tests replace them.

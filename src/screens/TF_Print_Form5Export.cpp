@@ -1,9 +1,13 @@
 // The export operations of the report screens: a report as PDF, a query's
-// rows as a workbook, and opening a spreadsheet for the user.
+// rows as a workbook, opening a spreadsheet for the user, and a report sent
+// through the desktop's mail composer.
 #include <QApplication>
+#include <QDateTime>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 #include <xlsxwriter.h>
 
@@ -58,6 +62,37 @@ void TF_Print_Form5::exportar_pdf(report::ReportDefinition& ppRelatorio, const Q
     report::PdfStreamWriter writer(caminho, ppRelatorio.page.pageSize(), ppRelatorio.title);
     report::Paginator(ppRelatorio, FormatSettings::library(), DateTime::now()).run(writer);
     ui::MessageService::information(QString(), QStringLiteral("Relatório exportado com sucesso"));
+}
+
+void TF_Print_Form5::enviar_relatorio(report::ReportDefinition& ppRelatorio)
+{
+    // A folder of its own: the composer reads the file after this returns, so it stays.
+    const QString folder = QDir(QDir::tempPath())
+                               .filePath(QStringLiteral("est03-envio-%1-%2")
+                                             .arg(QCoreApplication::applicationPid())
+                                             .arg(QDateTime::currentMSecsSinceEpoch()));
+    if (!QDir().mkpath(folder))
+        throw std::runtime_error("cannot create " + folder.toStdString());
+    const QString file = QDir(folder).filePath(
+        QStringLiteral("estoque-fisico-%1.pdf").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmm"))));
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        struct Restore {
+            ~Restore() { QApplication::restoreOverrideCursor(); }
+        } restore;
+        report::PdfStreamWriter writer(file, ppRelatorio.page.pageSize(), ppRelatorio.title);
+        report::Paginator(ppRelatorio, FormatSettings::library(), DateTime::now()).run(writer);
+    }
+    // The subject is the title the page header printed, where it has one.
+    const report::Component* printed = ppRelatorio.pageHeader.find(QStringLiteral("lblTitulo"));
+    const QString subject = printed && !printed->text.isEmpty() ? printed->text : ppRelatorio.title;
+    const QString composer = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
+    if (composer.isEmpty()
+        || !QProcess::startDetached(composer, {QStringLiteral("--subject"), subject, QStringLiteral("--attach"), file}))
+        ui::MessageService::information(
+            QString(), QStringLiteral("Não há programa de e-mail configurado neste computador.\n"
+                                      "O relatório foi gravado em:\n%1")
+                           .arg(QDir::toNativeSeparators(file)));
 }
 
 void TF_Print_Form5::exportar_excel2(db::Query& Q_Registro, const QString& caminho)

@@ -134,6 +134,15 @@ TF_REstoqueGeral::TF_REstoqueGeral(QWidget* parent) : TF_Print_Form5(parent)
     // Exportar: the chosen grouping's rows as a workbook, or its report as a PDF file.
     ToolbarFrame::setButtonVisible(ToolBar1, B_Exportar, true);
     connect(B_Exportar, &QToolButton::clicked, this, [this] { guard(B_Exportar, [this](QObject*) { Exportar(); }); });
+    // Envia: the report as a PDF attached to a new message of the desktop's mail program.
+    ToolbarFrame::setButtonVisible(ToolBar1, B_Envia, true);
+    connect(B_Envia, &QToolButton::clicked, this, [this] { guard(B_Envia, [this](QObject*) { Envia(); }); });
+}
+
+void TF_REstoqueGeral::Envia()
+{
+    if (StockReport* report = prepareRun())
+        enviar_relatorio(report->definition());
 }
 
 void TF_REstoqueGeral::Exportar()

@@ -84,6 +84,8 @@ public:
     // Exportar: the same run's checks and lists, then the export dialog with
     // the grouping's summary rows and its report.
     void Exportar();
+    // Envia: the same run's checks, then the report attached to a new message.
+    void Envia();
 
     // Handlers.
     void FormShow();

@@ -2,6 +2,8 @@
 // each kind of output, refused runs, bad flags and unwritable paths, the JSON
 // line's totals, the workbook read back, and the PDF beside the screen's print.
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QPrinter>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -16,6 +18,7 @@
 #include "stockreport/TF_REstoqueGeral.h"
 #include "support/CommandOutput.h"
 #include "support/HostDbFixture.h"
+#include "support/SmtpServer.h"
 
 namespace est03 {
 namespace {
@@ -36,9 +39,10 @@ protected:
         exec("BEGIN KERVA.PKG_KERVA.SET_EMPRESA(1); END;");
     }
 
-    Result report(QStringList args)
+    Result report(QStringList args, const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
     {
         QProcess p;
+        p.setProcessEnvironment(env);
         args.prepend(QString::fromStdString(file));
         args.prepend(QStringLiteral("--db"));
         p.start(QStringLiteral(EST03_REPORT_COMMAND), args);
@@ -502,6 +506,143 @@ TEST_F(ReportCommandTest, TheStatementLogReplaysInTheShellWithTheSameTotals)
     ASSERT_EQ(replayed.size(), 2) << replayed.join('|').toStdString();
     EXPECT_EQ(replayed[0].toDouble(), 8);
     EXPECT_DOUBLE_EQ(replayed[1].toDouble(), 269);
+}
+
+} // namespace est03
+
+namespace est03 {
+
+// The report by e-mail, through a real SMTP server on loopback.
+TEST_F(ReportCommandTest, TheReportArrivesAttachedByteForByteWithItsTitleFiltersAndTotals)
+{
+    struct Case {
+        const char* ext;
+        QStringList extra;
+        const char* type;
+        QString subject;   // empty: the report's title and today's date
+    };
+    const std::vector<Case> cases = {
+        {"pdf", {}, "application/pdf", {}},
+        {"xlsx", {"--mail-subject", "Estoque do turno - câmaras"},
+         "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet", "Estoque do turno - câmaras"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ext);
+        test::SmtpServer server;
+        const QString out = dir.filePath(QStringLiteral("mailed.") + c.ext);
+        const Result r = report(QStringList{"--grouping", "0", "--company", "0", "--output", out, "--quiet", "--mail-to",
+                                            "turno@planta.example, gerente@planta.example", "--smtp", server.url()}
+                                + c.extra);
+        ASSERT_EQ(r.exit, 0) << r.err.toStdString();
+        EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+        const QJsonObject m = server.message();
+        ASSERT_FALSE(m.isEmpty());
+        EXPECT_EQ(m["to"].toArray(), (QJsonArray{"turno@planta.example", "gerente@planta.example"}));
+        const QString today = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+        if (c.subject.isEmpty())
+            EXPECT_EQ(m["subject"].toString(),
+                      QStringLiteral("Estoque Físico por Linha de Produto (Sintético) - ") + today);
+        else
+            EXPECT_EQ(m["subject"].toString(), c.subject);
+        const QString body = m["body"].toString();
+        for (const QString& says : {QStringLiteral("Filtros"), QStringLiteral("Totais: "), QStringLiteral(" caixas, "),
+                                    QStringLiteral("Arquivo anexo: mailed.") + c.ext})
+            EXPECT_TRUE(body.contains(says)) << says.toStdString() << " in\n" << body.toStdString();
+        EXPECT_TRUE(body.contains(QStringLiteral("%1 caixas").arg(static_cast<int>(field(r.out, "boxes")))))
+            << body.toStdString();
+        const QJsonArray attached = m["attachments"].toArray();
+        ASSERT_EQ(attached.size(), 1);
+        const QJsonObject a = attached[0].toObject();
+        EXPECT_EQ(a["type"].toString(), QString::fromUtf8(c.type));
+        EXPECT_EQ(a["name"].toString(), QStringLiteral("mailed.") + c.ext);
+        QFile written(out);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        EXPECT_EQ(server.file(a["file"].toString()), written.readAll());
+    }
+}
+
+TEST_F(ReportCommandTest, AMessageNotDeliveredEndsInExitThreeWithTheReasonAndTheFileKept)
+{
+    const QString out = dir.filePath("kept.pdf");
+    const QStringList run = {"--grouping", "0", "--company", "0", "--output", out, "--quiet", "--mail-to"};
+    {
+        test::SmtpServer server({"--refuse", "ninguem@planta.example"});
+        const Result r = report(run + QStringList{"turno@planta.example,ninguem@planta.example", "--smtp", server.url()});
+        EXPECT_EQ(r.exit, 3);
+        EXPECT_TRUE(r.err.contains("was written but not sent")) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains("Recipient address rejected")) << r.err.toStdString();
+        EXPECT_TRUE(server.message(std::chrono::milliseconds(300)).isEmpty());
+        EXPECT_TRUE(r.out.startsWith("{\"grouping\":0"));
+        EXPECT_TRUE(QFile::exists(out));
+    }
+    QFile::remove(out);
+    QString down;
+    {
+        test::SmtpServer stopped;
+        down = stopped.url();
+    }
+    const Result r = report(run + QStringList{"turno@planta.example", "--smtp", down});
+    EXPECT_EQ(r.exit, 3);
+    EXPECT_TRUE(r.err.contains("connect", Qt::CaseInsensitive)) << r.err.toStdString();
+    EXPECT_TRUE(QFile::exists(out));
+}
+
+TEST_F(ReportCommandTest, TheLoginComesFromAPasswordFileAndIsNeverPrinted)
+{
+    const QString secret = QStringLiteral("s3nha-da-c4mara");
+    test::SmtpServer server({"--login", "est03:" + secret});
+    const QString passwordFile = dir.filePath("smtp-password");
+    auto writePassword = [&](const QString& password, QFile::Permissions permissions) {
+        QFile f(passwordFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write((password + "\n").toUtf8());
+        f.close();
+        f.setPermissions(permissions);
+    };
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("EST03_SMTP_USER", "est03");
+    env.insert("EST03_SMTP_PASSWORD_FILE", passwordFile);
+    env.insert("EST03_SMTP_URL", server.url());
+    const QStringList run = {"--grouping", "0", "--company", "0", "--output", dir.filePath("login.pdf"),
+                             "--mail-to", "turno@planta.example", "--mail-from", "est03@planta.example"};
+    const QFile::Permissions owner = QFile::ReadOwner | QFile::WriteOwner;
+
+    writePassword("errada", owner);
+    Result r = report(run, env);
+    EXPECT_EQ(r.exit, 3);
+    EXPECT_TRUE(r.err.contains("was written but not sent")) << r.err.toStdString();
+    EXPECT_FALSE((r.out + r.err).contains("errada"));
+
+    writePassword(secret, owner | QFile::ReadGroup | QFile::ReadOther);
+    r = report(run, env);
+    EXPECT_EQ(r.exit, 2);
+    EXPECT_TRUE(r.err.contains("chmod 600")) << r.err.toStdString();
+
+    writePassword(secret, owner);
+    r = report(run, env);
+    EXPECT_EQ(r.exit, 0) << r.err.toStdString();
+    EXPECT_FALSE((r.out + r.err).contains(secret));
+    const QJsonObject m = server.message();
+    ASSERT_FALSE(m.isEmpty());
+    EXPECT_EQ(m["from"].toString(), "est03@planta.example");
+}
+
+TEST_F(ReportCommandTest, ALineBreakInASubjectOrAnAddressIsRefusedNeverSentAsHeaders)
+{
+    test::SmtpServer server;
+    const QString out = dir.filePath("refused.pdf");
+    for (const QStringList& mail : {QStringList{"--mail-to", "turno@planta.example", "--mail-subject",
+                                                "Estoque\r\nBcc: todos@concorrente.example"},
+                                    QStringList{"--mail-to", "turno@planta.example\r\nBcc: todos@concorrente.example"},
+                                    QStringList{"--mail-to", "turno@planta.example", "--mail-from",
+                                                "est03@planta.example\nX-Priority: 1"}}) {
+        SCOPED_TRACE(mail.join(' ').toStdString());
+        const Result r = report(QStringList{"--grouping", "0", "--output", out, "--quiet", "--smtp", server.url()} + mail);
+        EXPECT_EQ(r.exit, 2);
+        EXPECT_TRUE(r.err.contains("line break")) << r.err.toStdString();
+        EXPECT_FALSE(QFile::exists(out));
+    }
+    EXPECT_TRUE(server.message(std::chrono::milliseconds(300)).isEmpty());
 }
 
 } // namespace est03

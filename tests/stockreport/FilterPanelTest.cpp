@@ -172,6 +172,51 @@ TEST_P(FilterPanelTest, ExportarRunsTheFocusedFieldsCheckFirst)
     EXPECT_EQ(real.EdtDiasEstoqueFim->text(), "10");
 }
 
+TEST_P(FilterPanelTest, EnviaAttachesTheReportToANewMessageOrSaysWhereItIs)
+{
+    // A stand-in mail composer on PATH that writes down its arguments, one a line.
+    QTemporaryDir bin;
+    const QString record = bin.filePath("arguments");
+    QFile composer(bin.filePath("xdg-email"));
+    ASSERT_TRUE(composer.open(QIODevice::WriteOnly));
+    composer.write(QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > %1.part && mv %1.part %1\n")
+                       .arg(record)
+                       .toUtf8());
+    composer.close();
+    composer.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    struct RestorePath {
+        QByteArray path;
+        ~RestorePath() { qputenv("PATH", path); }
+    } restorePath{path};
+
+    qputenv("PATH", bin.path().toUtf8() + ":" + path);
+    screen->B_Envia->click();
+    for (int i = 0; i < 200 && !QFile::exists(record); ++i)
+        QTest::qWait(25);
+    QFile recorded(record);
+    ASSERT_TRUE(recorded.open(QIODevice::ReadOnly));
+    const QStringList args = QString::fromUtf8(recorded.readAll()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(args.size(), 4) << args.join(' ').toStdString();
+    EXPECT_EQ(args[0], "--subject");
+    EXPECT_EQ(args[2], "--attach");
+    EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('|').toStdString();
+    // The attachment is the report, as a reader opens it.
+    const std::string text = test::commandOutput("pdftotext '" + args[3].toStdString() + "' -");
+    EXPECT_NE(text.find("Estoque Físico"), std::string::npos) << text.substr(0, 400);
+    EXPECT_NE(text.find(args[1].toStdString()), std::string::npos) << args[1].toStdString();
+
+    // No composer on this desktop: one message, naming the file written.
+    qputenv("PATH", "/nonexistent");
+    screen->B_Envia->click();
+    qputenv("PATH", path);
+    ASSERT_EQ(messages->texts().size(), 1);
+    const QString said = messages->texts().front();
+    EXPECT_TRUE(said.startsWith("Não há programa de e-mail configurado neste computador.")) << said.toStdString();
+    const QString file = said.section('\n', -1);
+    EXPECT_TRUE(file.endsWith(".pdf") && QFile::exists(file)) << file.toStdString();
+}
+
 TEST_P(FilterPanelTest, CodeFieldsDescribeWhatIsTyped)
 {
     struct Case {

@@ -23,9 +23,9 @@ using namespace est03;
 
 namespace {
 
-void usage()
+void usage(std::ostream& out)
 {
-    std::cerr << "usage: est03-demo-db --db FILE|postgresql://... [--items N] [--seed S] [--force]\n"
+    out << "usage: est03-demo-db --db FILE|postgresql://... [--items N] [--seed S] [--force]\n"
                  "  --db FILE   the database file to create, or a PostgreSQL server database (URI)\n"
                  "  --items N   stock items to generate (default 100000)\n"
                  "  --seed S    seed of the generator (default 1); the same seed gives the same data\n"
@@ -103,13 +103,16 @@ int main(int argc, char** argv)
             else if (a == "--force")
                 force = true;
             else if (a == "-h" || a == "--help") {
-                usage();
+                usage(std::cout);
+                return 0;
+            } else if (a == "--version") {
+                std::cout << "est03-demo-db " EST03_VERSION "\n";
                 return 0;
             } else
                 throw std::runtime_error("unknown option " + a);
         }
         if (file.empty()) {
-            usage();
+            usage(std::cerr);
             return 2;
         }
         const bool server = db::Engine::isPostgresConnection(file);

@@ -413,30 +413,15 @@ void writeBoxes(XlsxWorkbook& book, lxw_worksheet* sheet, StockReport& report, c
 }
 
 // The title and each filter as its caption and the text the page header shows for it.
-void writeFilters(XlsxWorkbook& book, lxw_worksheet* sheet, StockReport& report, const QString& title)
+void writeFilters(XlsxWorkbook& book, lxw_worksheet* sheet, const ReportFiles::Description& description)
 {
     auto check = [&book](lxw_error e) { book.check(e); };
-    const report::Band& header = report.definition().pageHeader;
     lxw_format* bold = book.format({}, true);
     lxw_format* big = workbook_add_format(book.book());
     format_set_bold(big);
     format_set_font_size(big, 14);
-    check(worksheet_write_string(sheet, 0, 0, title.toUtf8().constData(), big));
-    auto shown = [&report](const report::Component& value) {
-        using Kind = report::Component::Kind;
-        if (value.kind == Kind::DataText)
-            return QString::fromStdString(report.summary().fieldByName(value.field.toStdString()).asString());
-        if (value.kind == Kind::SystemValue)
-            return QString::fromStdString(formatDateTime("dd/mm/yyyy hh:nn", DateTime::now(), FormatSettings::library()));
-        return value.text;
-    };
-    std::vector<std::pair<QString, QString>> lines;
-    for (const ReportFrame::Filter& f : ReportFrame::filters(header))
-        if (f.caption->visible && f.value->visible && !f.caption->text.isEmpty())
-            lines.emplace_back(f.caption->text, shown(*f.value));
-    for (const ReportFrame::Option& o : ReportFrame::options(header))
-        if (o.box && o.text && o.box->visible && !o.text->text.isEmpty())
-            lines.emplace_back(o.text->text, o.box->checked ? QStringLiteral("Sim") : QStringLiteral("Não"));
+    check(worksheet_write_string(sheet, 0, 0, description.title.toUtf8().constData(), big));
+    const auto& lines = description.filters;
     ColumnWidths widths({{}, {}});
     lxw_row_t row = 2;
     for (const auto& [caption, value] : lines) {
@@ -450,24 +435,47 @@ void writeFilters(XlsxWorkbook& book, lxw_worksheet* sheet, StockReport& report,
 
 } // namespace
 
-ReportFiles::Written ReportFiles::pdf(StockReport& report, const QString& path, const report::Paginator::Progress& progress)
+ReportFiles::Description ReportFiles::describe(StockReport& report)
 {
-    report::ReportDefinition& definition = report.definition();
-    // The document's title is the report's, as its header writes it.
-    report::Band& header = definition.pageHeader;
+    report::Band& header = report.definition().pageHeader;
     report.summary().first();
     if (header.beforePrint)
         header.beforePrint(header, report::PrintContext{});
     const report::Component* title = header.find(QStringLiteral("lblTitulo"));
-    report::PdfStreamWriter writer(path, definition.page.pageSize(), title ? title->text : definition.title);
+    Description d;
+    d.title = title ? title->text : report.definition().title;
+    auto shown = [&report](const report::Component& value) {
+        using Kind = report::Component::Kind;
+        if (value.kind == Kind::DataText)
+            return QString::fromStdString(report.summary().fieldByName(value.field.toStdString()).asString());
+        if (value.kind == Kind::SystemValue)
+            return QString::fromStdString(formatDateTime("dd/mm/yyyy hh:nn", DateTime::now(), FormatSettings::library()));
+        return value.text;
+    };
+    for (const ReportFrame::Filter& f : ReportFrame::filters(header))
+        if (f.caption->visible && f.value->visible && !f.caption->text.isEmpty())
+            d.filters.emplace_back(f.caption->text, shown(*f.value));
+    for (const ReportFrame::Option& o : ReportFrame::options(header))
+        if (o.box && o.text && o.box->visible && !o.text->text.isEmpty())
+            d.filters.emplace_back(o.text->text, o.box->checked ? QStringLiteral("Sim") : QStringLiteral("Não"));
+    return d;
+}
+
+ReportFiles::Written ReportFiles::pdf(StockReport& report, const QString& path, const report::Paginator::Progress& progress)
+{
+    // The document's title is the report's, as its header writes it.
+    const Description description = describe(report);
+    report::PdfStreamWriter writer(path, report.definition().page.pageSize(), description.title);
     Written written = layOut(report, writer, progress);
     written.pages = writer.pageCount();
+    written.description = description;
     return written;
 }
 
 ReportFiles::Written ReportFiles::csv(StockReport& report, const QString& path)
 {
     Written written;
+    written.description = describe(report);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         cannotWrite(path, file.errorString());
@@ -513,18 +521,15 @@ ReportFiles::Written ReportFiles::xlsx(StockReport& report, const QString& path,
     lxw_worksheet* filters = book.addSheet(QStringLiteral("Filtros"));
 
     report::ReportDefinition& definition = report.definition();
-    report::Band& header = definition.pageHeader;
-    report.summary().first();
-    if (header.beforePrint)
-        header.beforePrint(header, report::PrintContext{});
-    const report::Component* title = header.find(QStringLiteral("lblTitulo"));
-    const QString titleText = title ? title->text : definition.title;
+    // Read at the summary's first row, as the page header shows them.
+    const Description description = describe(report);
     const report::ReportRows rows(definition);
-    writeStock(book, sheet, definition, rows, titleText);
+    writeStock(book, sheet, definition, rows, description.title);
     if (boxes)
         writeBoxes(book, boxes, report, rows, lists);
-    writeFilters(book, filters, report, titleText);
+    writeFilters(book, filters, description);
     book.commit();
+    written.description = description;
     return written;
 }
 

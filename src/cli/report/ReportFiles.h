@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <utility>
+#include <vector>
 
 #include "platform/report/Paginator.h"
 
@@ -24,13 +26,22 @@ public:
         // Adds the summary's current row, given its CAIXAS and PESO fields (null when it has none).
         void add(const db::Field* boxesField, const db::Field* weightField);
     };
+    // The report's title and its filters as the page header shows them, each
+    // caption with its value.
+    struct Description {
+        QString title;
+        std::vector<std::pair<QString, QString>> filters;
+    };
     // What a file took: the pages the report lays out to (none for CSV), and
     // the totals of the summary rows, read on the same pass as the file so
     // that the summary statement runs once.
     struct Written {
         int pages = 0;
         Totals totals;
+        Description description;
     };
+    // Read at the summary's first row.
+    static Description describe(StockReport& report);
 
     // The report as printed.
     static Written pdf(StockReport& report, const QString& path, const report::Paginator::Progress& progress);

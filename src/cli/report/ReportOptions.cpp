@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 
@@ -32,6 +33,10 @@ const std::map<std::string, bool> kFilterFlags = {
     {"--blocked", true},   {"--available-only", false}, {"--address", true},  {"--street", true},
     {"--column", true},    {"--level", true},         {"--apartment", true},
 };
+
+// The mail flags, by their place in the list parse() reads them into.
+const std::map<std::string, int> kMailFlags = {
+    {"--mail-to", 0}, {"--mail-subject", 1}, {"--mail-from", 2}, {"--smtp", 3}};
 
 int integer(const std::string& flag, const std::string& text, int low, int high)
 {
@@ -77,19 +82,19 @@ std::string ReportOptions::usage()
         "screen, which checks it as it does when a user leaves the field; fields not given keep\n"
         "the screen's defaults (0: all).\n"
         "\n"
-        "Session\n"
+        "Session:\n"
         "  --db DB                  the plant's database: an SQLite file or a postgresql:// URI\n"
         "  --session-company N      the session's company (default 1)\n"
         "  --user NAME              the database user (default KERVA)\n"
         "  --language 1|2|3         accepted for the host's command line; the report is in Portuguese\n"
         "\n"
-        "Report\n"
+        "Report:\n"
         "  --grouping N             Quebra (one of the groupings below)\n"
         "  --analytic               Opção Analítico: every box listed under its row (default Sintético)\n"
         "  --addressed              Agrupar Etiquetas Endereçadas: boxes in a chamber listed apart\n"
         "  --order code|name        Ordenação: by code (default) or alphabetical\n"
         "\n"
-        "Filters (the screen's field in brackets)\n"
+        "Filters (the screen's field in brackets):\n"
         "  --company N              [Empresa] 0 for all\n"
         "  --warehouse N            [Almoxarifado] of the company\n"
         "  --line CODE              [Linha de Produto]\n"
@@ -111,7 +116,7 @@ std::string ReportOptions::usage()
         "  --address N              [Endereço] grouping 14\n"
         "  --street T, --column T, --level T, --apartment T  [Rua, Coluna, Nível, Apto] grouping 14\n"
         "\n"
-        "Output\n"
+        "Output:\n"
         "  --output FILE            FILE.pdf to print; FILE.xlsx for people (a spreadsheet in any\n"
         "                           language); FILE.csv for programs (decimal point, ISO dates: in a\n"
         "                           Brazilian Portuguese spreadsheet open the .xlsx instead)\n"
@@ -121,7 +126,17 @@ std::string ReportOptions::usage()
         "                           with their values, to FILE (for the sqlite3 shell: .load\n"
         "                           libest03db.so est03db_sqlite_init gives it the functions they call)\n"
         "\n"
-        "Groupings\n";
+        "E-mail (the written file as an attachment, once it is complete):\n"
+        "  --mail-to ADDR[,ADDR..]  send the report to these addresses\n"
+        "  --mail-subject TEXT      the subject (default: the report's title and date)\n"
+        "  --mail-from ADDR         the sender (default: EST03_SMTP_USER when it is an address,\n"
+        "                           else est03@ this host)\n"
+        "  --smtp URL               smtp://host[:port] (STARTTLS when offered) or smtps://host[:port];\n"
+        "                           default EST03_SMTP_URL\n"
+        "  The login comes from EST03_SMTP_USER and the first line of the file EST03_SMTP_PASSWORD_FILE\n"
+        "  names (readable by its owner only): never from the command line.\n"
+        "\n"
+        "Groupings:\n";
     for (const StockGrouping& g : StockQueries::groupings()) {
         char line[96];
         std::snprintf(line, sizeof line, "  %2d  %s\n", g.index, g.caption);
@@ -131,17 +146,20 @@ std::string ReportOptions::usage()
         "\n"
         "Exit status: 0 written (one JSON line on standard output with the rows, boxes, kilos, pages\n"
         "and file); 2 bad flags or a run the screen refuses (its message on standard error); 1 a\n"
-        "database or write failure. A failed run leaves no file, and an existing one as it was.\n"
+        "database or write failure; 3 written but not delivered by e-mail (the server's reason on\n"
+        "standard error; the file stays). A failed run leaves no file, and an existing one as it was.\n"
         "\n"
-        "Examples\n"
+        "Examples:\n"
         "  est03-report --db /srv/kerva/kerva.db --grouping 0 --analytic --output estoque.pdf --quiet\n"
-        "  est03-report --db /srv/kerva/kerva.db --grouping 9 --company 1 --output estoque.xlsx --quiet\n";
+        "  est03-report --db /srv/kerva/kerva.db --grouping 9 --company 1 --output estoque.xlsx --quiet \\\n"
+        "      --mail-to vendas@planta.example --smtp smtp://mail.planta.example:587\n";
     return text;
 }
 
 ReportOptions ReportOptions::parse(const std::vector<std::string>& args)
 {
     ReportOptions o;
+    std::string mail[4];   // to, subject, from, server
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& flag = args[i];
         auto value = [&]() -> const std::string& {
@@ -165,6 +183,8 @@ ReportOptions ReportOptions::parse(const std::vector<std::string>& args)
             o.sqlLog = value();
         else if (flag == "--output")
             o.output = QString::fromStdString(value());
+        else if (const auto m = kMailFlags.find(flag); m != kMailFlags.end())
+            mail[m->second] = value();
         else if (const auto f = kFilterFlags.find(flag); f != kFilterFlags.end())
             o.filters[flag] = f->second ? value() : std::string();
         else
@@ -184,6 +204,13 @@ ReportOptions ReportOptions::parse(const std::vector<std::string>& args)
         o.format = Format::Csv;
     else
         throw UsageError("--output must name a .pdf, .xlsx or .csv file");
+    if (!mail[0].empty() || std::any_of(mail + 1, mail + 4, [](const std::string& m) { return !m.empty(); })) {
+        try {
+            o.mail = ReportMail::settings(mail[0], mail[1], mail[2], mail[3]);
+        } catch (const std::invalid_argument& e) {
+            throw UsageError(e.what());
+        }
+    }
     return o;
 }
 

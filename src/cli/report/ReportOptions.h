@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "ReportMail.h"
+
 namespace est03 {
 
 class TF_REstoqueGeral;
@@ -30,6 +32,7 @@ struct ReportOptions {
     QString output;
     enum class Format { Pdf, Xlsx, Csv } format = Format::Pdf;
     std::map<std::string, std::string> filters;   // the flags the screen takes, by name
+    std::optional<ReportMail::Settings> mail;      // where the written file goes, when asked
 
     // Reads the arguments; UsageError on anything it cannot take.
     static ReportOptions parse(const std::vector<std::string>& args);

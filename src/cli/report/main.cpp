@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QFileInfo>
 #include <algorithm>
 #include <chrono>
 #include <csignal>
@@ -13,6 +14,7 @@
 #include <memory>
 
 #include "ReportFiles.h"
+#include "ReportMail.h"
 #include "ReportOptions.h"
 #include "SqlLog.h"
 #include "hostdb/HostDatabase.h"
@@ -25,6 +27,7 @@
 #include "platform/ui/Guarded.h"
 #include "platform/ui/MessageService.h"
 #include "platform/variant/Conversions.h"
+#include "platform/variant/DisplayFormat.h"
 #include "platform/variant/FormatSettings.h"
 #include "stockreport/ReportRun.h"
 #include "stockreport/StockReport.h"
@@ -75,6 +78,40 @@ QString jsonText(const QString& text)
             out += c;
     }
     return out;
+}
+
+// The message that carries a written report: its title and date as the
+// subject, the filters and the totals in words as the body.
+ReportMail::Message mailOf(const ReportOptions& options, const ReportFiles::Written& written)
+{
+    const FormatSettings& format = FormatSettings::library();
+    const DateTime now = DateTime::now();
+    const QString title = written.description.title;
+    ReportMail::Message m;
+    m.subject = options.mail->subject.empty()
+        ? (title + QStringLiteral(" - ") + QString::fromStdString(formatDateTime("dd/mm/yyyy", now, format))).toStdString()
+        : options.mail->subject;
+    QString body = title + QStringLiteral("\nEmitido em ")
+        + QString::fromStdString(formatDateTime("dd/mm/yyyy hh:nn", now, format)) + QStringLiteral(".\n\nFiltros\n");
+    for (const auto& [caption, value] : written.description.filters)
+        body += QStringLiteral("  ") + caption + (caption.endsWith(QLatin1Char(':')) ? QStringLiteral(" ") : QStringLiteral(": "))
+            + value + QLatin1Char('\n');
+    // "1 caixa", "2 caixas".
+    auto count = [&format](long long n, const char* one, const char* many) {
+        return QString::fromStdString(formatFloat("#,0", static_cast<double>(n), format)) + QLatin1Char(' ')
+            + QString::fromUtf8(n == 1 ? one : many);
+    };
+    body += QStringLiteral("\nTotais: %1, %2, %3 kg")
+                .arg(count(written.totals.rows, "linha", "linhas"), count(written.totals.boxes, "caixa", "caixas"),
+                     QString::fromStdString(formatFloat("#,0.000", written.totals.weight, format)));
+    if (written.pages > 0)
+        body += QStringLiteral(", ") + count(written.pages, "página", "páginas");
+    const QString file = QFileInfo(options.output).fileName();
+    body += QStringLiteral(".\nArquivo anexo: %1\n").arg(file);
+    m.body = body.toStdString();
+    m.attachment = options.output.toStdString();
+    m.attachmentType = ReportMail::typeOf(file.toLower().toStdString());
+    return m;
 }
 
 int run(const ReportOptions& options, StderrMessages& messages)
@@ -139,6 +176,16 @@ int run(const ReportOptions& options, StderrMessages& messages)
     std::printf("{\"grouping\":%d,\"rows\":%lld,\"boxes\":%lld,\"weight\":%.3f,\"pages\":%d,\"output\":\"%s\"}\n",
                 filters.cmbQuebra, written.totals.rows, written.totals.boxes, written.totals.weight, written.pages,
                 jsonText(options.output).toUtf8().constData());
+    std::fflush(stdout);
+    if (options.mail) {
+        try {
+            ReportMail::send(*options.mail, mailOf(options, written));
+        } catch (const MailError& e) {
+            std::cerr << "est03-report: " << options.output.toStdString() << " was written but not sent: " << e.what()
+                      << "\n";
+            return 3;
+        }
+    }
     return 0;
 }
 
@@ -163,6 +210,9 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         if (std::string(argv[i]) == "--help" || std::string(argv[i]) == "-h") {
             std::cout << ReportOptions::usage();
+            return 0;
+        } else if (std::string(argv[i]) == "--version") {
+            std::cout << "est03-report " EST03_VERSION "\n";
             return 0;
         }
     ReportOptions options;

@@ -24,9 +24,9 @@ using namespace est03::db;
 
 namespace {
 
-void usage()
+void usage(std::ostream& out)
 {
-    std::cerr << "usage: est03-sql --db FILE|URI [--params FILE] [--explain] [--param NAME=VALUE ...]\n"
+    out << "usage: est03-sql --db FILE|URI [--params FILE] [--explain] [--param NAME=VALUE ...]\n"
                  "                     (-f SCRIPT | STATEMENT ...)\n"
                  "  --db FILE|URI  an existing SQLite database file, or a PostgreSQL URI (postgresql://...)\n"
                  "  --params FILE  connection parameters as NAME=value lines (instead of --db)\n"
@@ -96,14 +96,17 @@ int main(int argc, char** argv)
                 for (auto& s : cli::splitSqlScript(readFile(next())))
                     statements.push_back(std::move(s));
             } else if (a == "-h" || a == "--help") {
-                usage();
+                usage(std::cout);
+                return 0;
+            } else if (a == "--version") {
+                std::cout << "est03-sql " EST03_VERSION "\n";
                 return 0;
             } else {
                 statements.push_back(a);
             }
         }
         if (params.empty() || statements.empty()) {
-            usage();
+            usage(std::cerr);
             return 2;
         }
         FormatSettings::setLibrary(FormatSettings::system());

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace est03 {
+
+// A written report that did not reach its recipients; the text is the
+// server's reason, or the transport's.
+class MailError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Sends a written report as an attachment through an SMTP server with
+// libcurl: STARTTLS when an smtp:// server offers it, TLS from the start on
+// smtps://. The login comes from the environment (EST03_SMTP_USER and the
+// password file named by EST03_SMTP_PASSWORD_FILE), never from the command
+// line, and is never printed.
+class ReportMail {
+public:
+    struct Settings {
+        std::vector<std::string> to;
+        std::string subject;   // empty: the caller's default
+        std::string from;      // empty: the login, else est03@ this host
+        std::string url;       // smtp://host[:port] or smtps://host[:port]
+        std::string user;
+        std::string password;
+    };
+    struct Message {
+        std::string subject;
+        std::string body;             // plain text, UTF-8
+        std::string attachment;       // the file's path
+        std::string attachmentType;   // its MIME type
+    };
+
+    // Reads --mail-to's list, the server (flag, else EST03_SMTP_URL) and the
+    // login from the environment; throws std::invalid_argument on a line break
+    // in an address or the subject (it would add headers), on a server that is
+    // not smtp:// or smtps://, and on a password file others may read.
+    static Settings settings(const std::string& to, const std::string& subject, const std::string& from,
+                             const std::string& url);
+    // Sends; MailError when the server refuses or cannot be reached.
+    static void send(const Settings& settings, const Message& message);
+    // The MIME type of a report file, by its extension.
+    static std::string typeOf(const std::string& path);
+};
+
+} // namespace est03
