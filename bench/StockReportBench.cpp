@@ -10,8 +10,14 @@
 // The bare statements are those the report ran, with their values, as
 // est03-report --sql-log writes them; the shell loads the engine's functions.
 //
-//   bench_stock_report [--small N] [--large N] [--server CONNINFO]
-//   (defaults 100000 and 1000000 items; the server's part only with --server)
+//  - the synthetic report on the small plant with a history of shipped and
+//    cancelled boxes beside it against the same stock without history, on
+//    SQLite and on the server;
+//  - the synthetic report against a hand-written floor: the fastest plain
+//    SQL for the same totals (bench/floor/), in the shell.
+//
+//   bench_stock_report [--small N] [--large N] [--history N] [--server CONNINFO]
+//   (defaults 100000, 1000000 and 1000000 items; the server's part only with --server)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -98,6 +104,8 @@ BareSql bareSql(const std::string& db, bool analytic)
     bare.script = "/tmp/est03-bench-bare.sql";
     std::ofstream out(bare.script);
     out << ".load " << EST03_ENGINE_LIBRARY << " est03db_sqlite_init\n";
+    // The engine's own settings, so that the shell reads the file as the report does.
+    out << "PRAGMA mmap_size = 268435456;\nPRAGMA cache_size = -65536;\nPRAGMA case_sensitive_like = ON;\n";
     const std::string text = readFile(log);
     for (size_t start = 0, end; (end = text.find(";\n", start)) != std::string::npos; start = end + 2) {
         const std::string statement = text.substr(start, end - start);
@@ -202,9 +210,9 @@ void remove(const std::string& db)
     std::remove((db + ".secret").c_str());
 }
 
-std::string makePlant(const std::string& db, const std::string& items)
+std::string makePlant(const std::string& db, const std::string& items, const std::string& history = "0")
 {
-    if (!runChild({EST03_DEMO_DB_COMMAND, "--db", db, "--items", items, "--force"}).ok()) {
+    if (!runChild({EST03_DEMO_DB_COMMAND, "--db", db, "--items", items, "--history", history, "--force"}).ok()) {
         std::fprintf(stderr, "bench_stock_report: the plant of %s items could not be made on %s\n", items.c_str(),
                      db.c_str());
         std::exit(1);
@@ -216,29 +224,35 @@ std::string makePlant(const std::string& db, const std::string& items)
 
 int main(int argc, char** argv)
 {
-    std::string small = "100000", large = "1000000", server;
+    std::string small = "100000", large = "1000000", history = "1000000", server;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string flag = argv[i];
-        (flag == "--small" ? small : flag == "--large" ? large : server) = argv[i + 1];
+        (flag == "--small" ? small : flag == "--large" ? large : flag == "--history" ? history : server) = argv[i + 1];
     }
     const std::string pdf = "/tmp/est03-bench-stock.pdf";
     std::printf("stock report by product line (all companies and warehouses), est03-report to PDF\n");
 
-    std::printf("%s items, SQLite\n", large.c_str());
-    const std::string largeDb = makePlant("/tmp/est03-bench-stock-large.db", large);
-    {
-        const ChildRun ours = best(2, report(largeDb, pdf, false));
-        const ChildRun bare = shell(largeDb, bareSql(largeDb, false));
-        std::printf("  synthetic: %.2f s end to end, %.2f s its summary statement in the shell\n", ours.seconds,
-                    bare.seconds);
-        const double ratio = ours.seconds / bare.seconds;
-        figure("synthetic, end to end / bare summary SQL (sqlite3 shell)", ratio, "x", "<= 1.15", ratio <= 1.15);
-        const ChildRun analytic = best(1, report(largeDb, pdf, true));
-        std::printf("  analytic: %lld pages in %.2f s\n", jsonNumber(analytic.out, "pages"), analytic.seconds);
-        figure("analytic listing to PDF, peak RSS", analytic.peakMiB, "MiB", "<= 400", analytic.peakMiB <= 400);
-        detailStatement(largeDb);
+    if (large != "0") {
+        std::printf("%s items, SQLite\n", large.c_str());
+        const std::string largeDb = makePlant("/tmp/est03-bench-stock-large.db", large);
+        {
+            const ChildRun ours = best(2, report(largeDb, pdf, false));
+            const ChildRun bare = shell(largeDb, bareSql(largeDb, false));
+            std::printf("  synthetic: %.2f s end to end, %.2f s its summary statement in the shell\n", ours.seconds,
+                        bare.seconds);
+            const double ratio = ours.seconds / bare.seconds;
+            figure("synthetic, end to end / bare summary SQL (sqlite3 shell)", ratio, "x", "<= 1.15", ratio <= 1.15);
+            const ChildRun floor = best(3, {"sqlite3", largeDb, ".read " EST03_BENCH_FLOOR_DIR "/synthetic-line.sql"});
+            const double floorRatio = ours.seconds / floor.seconds;
+            std::printf("  hand-written floor of the same totals: %.2f s\n", floor.seconds);
+            figure("synthetic, end to end / hand-written floor SQL (shell)", floorRatio, "x", "<= 2.0", floorRatio <= 2.0);
+            const ChildRun analytic = best(1, report(largeDb, pdf, true));
+            std::printf("  analytic: %lld pages in %.2f s\n", jsonNumber(analytic.out, "pages"), analytic.seconds);
+            figure("analytic listing to PDF, peak RSS", analytic.peakMiB, "MiB", "<= 200", analytic.peakMiB <= 200);
+            detailStatement(largeDb);
+        }
+        remove(largeDb);
     }
-    remove(largeDb);
 
     std::printf("%s items, SQLite\n", small.c_str());
     const std::string smallDb = makePlant("/tmp/est03-bench-stock-small.db", small);
@@ -258,6 +272,18 @@ int main(int argc, char** argv)
     }
     remove(smallDb);
 
+    std::printf("%s items in stock with %s of history against none, SQLite\n", small.c_str(), history.c_str());
+    const std::string pastDb = makePlant("/tmp/est03-bench-stock-history.db", small, history);
+    {
+        const ChildRun withHistory = best(3, report(pastDb, pdf, false));
+        const ChildRun without = best(3, report(makePlant("/tmp/est03-bench-stock-small.db", small), pdf, false));
+        std::printf("  synthetic: %.2f s with history, %.2f s without\n", withHistory.seconds, without.seconds);
+        const double ratio = withHistory.seconds / without.seconds;
+        figure("synthetic, with history / without (SQLite)", ratio, "x", "<= 1.3", ratio <= 1.3);
+    }
+    remove(pastDb);
+    remove("/tmp/est03-bench-stock-small.db");
+
     if (!server.empty()) {
         std::printf("%s items, PostgreSQL against SQLite\n", small.c_str());
         setenv("EST03_ROLE_PASSWORD", "bench", 0);
@@ -270,6 +296,11 @@ int main(int argc, char** argv)
                pgSynthetic.seconds / synthetic.seconds <= 2);
         figure("PostgreSQL / SQLite, analytic", pgAnalytic.seconds / analytic.seconds, "x", "<= 2",
                pgAnalytic.seconds / analytic.seconds <= 2);
+        makePlant(server, small, history);
+        const ChildRun pgHistory = best(3, report(server, pdf, false));
+        std::printf("  synthetic with %s of history: %.2f s\n", history.c_str(), pgHistory.seconds);
+        figure("synthetic, with history / without (PostgreSQL)", pgHistory.seconds / pgSynthetic.seconds, "x", "<= 1.3",
+               pgHistory.seconds / pgSynthetic.seconds <= 1.3);
     }
     std::remove(pdf.c_str());
 

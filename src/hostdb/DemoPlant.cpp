@@ -313,8 +313,11 @@ void DemoPlant::generate(db::Connection& connection, const DemoOptions& options)
         const double now = (options.now ? *options.now : DateTime::now()).days();
         const double today = std::floor(now);
         const int days = 120;
+        // The history's days, before the stock's.
+        const int historyDays = options.history > 0 ? 5 * 365 : 0;
+        const int allDays = days + historyDays;
         Inserter loteAbate(connection, "KERVA_PEC.LOTE_ABATE", 5);
-        for (int d = 0; d <= days; ++d)
+        for (int d = 0; d <= allDays; ++d)
             for (int c = 1; c <= 3; ++c) {
                 const long long id = d * 3 + c;
                 loteAbate.num(id).num(20000 + id).num(today - d).num(static_cast<long long>(d % 4 + 1)).num(c).row();
@@ -330,7 +333,7 @@ void DemoPlant::generate(db::Connection& connection, const DemoOptions& options)
         }
 
         Inserter tabela(connection, "KERVA_PCP.TABELA_PCP", 3);
-        for (int d = 0; d <= days; ++d)
+        for (int d = 0; d <= allDays; ++d)
             for (int c = 1; c <= 3; ++c)
                 tabela.num(d * 3 + c).num(today - d).num(c).row();
 
@@ -362,9 +365,11 @@ void DemoPlant::generate(db::Connection& connection, const DemoOptions& options)
 
         const long long sifByCompany[] = {0, 1234, 2468, 3690};
         Inserter lote(connection, "KERVA_PCP.LOTE_ENTRADA", 26);
-        const long long total = options.items;
+        const long long total = options.items + options.history;
         long long withoutExit = 0;
         for (long long id = 1; id <= total; ++id) {
+            // The stock first, so that a seed gives the same stock with or without history.
+            const bool past = id > options.items;
             const Warehouse* w = nullptr;
             do {
                 w = &warehouses[static_cast<size_t>(pick(0, static_cast<long long>(warehouses.size()) - 1))];
@@ -375,20 +380,20 @@ void DemoPlant::generate(db::Connection& connection, const DemoOptions& options)
                                                     static_cast<long long>(products.size()) - 1))]
                 : products[static_cast<size_t>(pick(0, static_cast<long long>(products.size()) - 1))];
             const bool typeG = tendalCarcass && chance(0.6);
-            const int ageDays = static_cast<int>(pick(0, days));
+            const int ageDays = static_cast<int>(past ? pick(days + 1, allDays) : pick(0, days));
             // Nothing is produced, packed or shipped in the future.
             const double produced = std::min(today - ageDays + uniform(0.2, 0.9), now - uniform(0.002, 0.05));
             const double packed = std::min(produced + (chance(0.9) ? uniform(0.0, 0.08) : uniform(0.5, 1.2)), now);
             const double shelf = p.conservation == 2 ? 365 : (p.conservation == 3 ? 180 : 45);
             const double expiry = std::floor(produced) + shelf;
-            const bool cancelled = chance(0.01);
-            bool shipped = !cancelled && chance(0.08);
+            const bool cancelled = chance(past ? 0.05 : 0.01);
+            bool shipped = !cancelled && (past || chance(0.08));
             double exitDate = 0;
             bool hasExit = shipped || cancelled;
             if (hasExit) {
                 exitDate = std::min(now, packed + uniform(0.5, 20));
                 // A few recent shipped or cancelled labels lack their exit date.
-                if (withoutExit < 5 && ageDays < 60 && chance(0.05)) {
+                if (!past && withoutExit < 5 && ageDays < 60 && chance(0.05)) {
                     hasExit = false;
                     ++withoutExit;
                 }

@@ -14,6 +14,9 @@ namespace est03::hostdb {
 
 struct DemoOptions {
     long long items = 100000;   // stock items (labelled boxes and carcasses)
+    // Items of the plant's history besides: shipped or cancelled over the five
+    // years before the stock's four months, with their production and slaughter records.
+    long long history = 0;
     std::uint64_t seed = 1;
     // The moment the stock is dated from (default: the clock when generating).
     std::optional<DateTime> now;

@@ -64,13 +64,29 @@ std::string withoutComments(std::string_view text)
     return out;
 }
 
+// A partial index's condition: columns equal to whole numbers, joined by AND.
+std::string partialCondition(const std::string& condition)
+{
+    static const std::regex term(R"(^\s*(\w+)\s*=\s*(-?\d+)\s*$)");
+    static const std::regex conjunction(R"(\s+AND\s+)", std::regex::icase);
+    std::string out;
+    for (std::sregex_token_iterator it(condition.begin(), condition.end(), conjunction, -1), end; it != end; ++it) {
+        const std::string part = *it;
+        std::smatch t;
+        if (!std::regex_match(part, t, term))
+            throw std::invalid_argument("Not a column = number condition of a partial index: " + part);
+        out += (out.empty() ? "" : " AND ") + quoted(t[1].str()) + " = " + t[2].str();
+    }
+    return out;
+}
+
 } // namespace
 
 std::string postgresDdl(std::string_view sqliteDdl)
 {
     static const std::regex table(R"re(^\s*CREATE\s+(TEMP\s+)?TABLE\s+(IF\s+NOT\s+EXISTS\s+)?(?:"([^"]+)"|(\w+))\s*\(([\s\S]*)\)\s*$)re",
                                   std::regex::icase);
-    static const std::regex index(R"re(^\s*CREATE\s+(UNIQUE\s+)?INDEX\s+(?:IF\s+NOT\s+EXISTS\s+)?(?:temp\.)?"([^"]+)"\s+ON\s+"([^"]+)"\s*\(([^)]*)\)\s*$)re",
+    static const std::regex index(R"re(^\s*CREATE\s+(UNIQUE\s+)?INDEX\s+(?:IF\s+NOT\s+EXISTS\s+)?(?:temp\.)?"([^"]+)"\s+ON\s+"([^"]+)"\s*\(([^)]*)\)\s*(?:WHERE\s+([\s\S]*\S))?\s*$)re",
                                   std::regex::icase);
     // Views and generated columns are the embedded stand-in's own: the server's are in its packages.
     static const std::regex standInOnly(R"(^\s*(CREATE\s+VIEW|ALTER\s+TABLE\b[\s\S]*\bGENERATED)\b)", std::regex::icase);
@@ -132,7 +148,7 @@ std::string postgresDdl(std::string_view sqliteDdl)
                 indexName = indexName.substr(indexName.find('.') + 1);
             const std::string on = session ? quoted(m[3].str()) : qualified(m[3].str(), schemas, out);
             out += "CREATE " + m[1].str() + "INDEX IF NOT EXISTS " + quoted(indexName) + " ON " + on + " ("
-                + quotedList(m[4].str()) + ");\n";
+                + quotedList(m[4].str()) + ")" + (m[5].matched ? " WHERE " + partialCondition(m[5].str()) : "") + ";\n";
         } else if (!std::regex_search(stmt, standInOnly)) {
             throw std::invalid_argument("Not a table or index definition: " + stmt.substr(0, 80));
         }

@@ -25,11 +25,13 @@ namespace {
 
 void usage(std::ostream& out)
 {
-    out << "usage: est03-demo-db --db FILE|postgresql://... [--items N] [--seed S] [--force]\n"
-                 "  --db FILE   the database file to create, or a PostgreSQL server database (URI)\n"
-                 "  --items N   stock items to generate (default 100000)\n"
-                 "  --seed S    seed of the generator (default 1); the same seed gives the same data\n"
-                 "  --force     replace FILE when it exists\n"
+    out << "usage: est03-demo-db --db FILE|postgresql://... [--items N] [--history N] [--seed S] [--force]\n"
+                 "  --db FILE     the database file to create, or a PostgreSQL server database (URI)\n"
+                 "  --items N     stock items to generate (default 100000)\n"
+                 "  --history N   shipped and cancelled items besides, over the five years before\n"
+                 "                (default 0); the same seed gives the same stock with or without them\n"
+                 "  --seed S      seed of the generator (default 1); the same seed gives the same data\n"
+                 "  --force       replace FILE when it exists\n"
                  "The role password is taken from EST03_ROLE_PASSWORD; without it one is generated\n"
                  "and written to FILE.secret (readable by the owner only). A server database needs\n"
                  "EST03_ROLE_PASSWORD.\n";
@@ -98,6 +100,8 @@ int main(int argc, char** argv)
                 file = next();
             else if (a == "--items")
                 options.items = number(a, next());
+            else if (a == "--history")
+                options.history = number(a, next());
             else if (a == "--seed")
                 options.seed = static_cast<std::uint64_t>(number(a, next()));
             else if (a == "--force")

@@ -27,6 +27,9 @@ const TranslatedStatement& Connection::translate(const StatementText& statement)
     key += '\0';
     for (ParamType t : statement.paramTypes)
         key += static_cast<char>('0' + static_cast<int>(t));
+    if (statement.switchValues)
+        for (const std::optional<long long>& v : *statement.switchValues)
+            key += v ? '\x01' + std::to_string(*v) : std::string("\x02");
     auto it = m_translations.find(key);
     if (it != m_translations.end())
         return it->second;

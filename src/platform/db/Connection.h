@@ -26,7 +26,9 @@ public:
     std::string dialect() const { return m_backend->dialect(); }
 
     // The statement as the backend receives it. Translations are cached by
-    // text and parameter types: detail queries reopen once per summary row.
+    // text, parameter types and the values written in place of switches:
+    // detail queries reopen once per summary row. The parameter SWITCHES=BOUND
+    // keeps every switch bound (the general statement), to compare with.
     const TranslatedStatement& translate(const StatementText& statement);
     StatementLease prepare(const std::string& backendSql)
     {

@@ -7,9 +7,16 @@
 #include "platform/db/NameCompare.h"
 #include "platform/db/SqlParameterScanner.h"
 
+#include <cmath>
+
 namespace est03::db {
 
 namespace {
+
+// The values a switch takes in the templates; others stay bound, so that a
+// parameter that varies from row to row keeps its one prepared statement.
+constexpr double kSmallestSwitch = -1;
+constexpr double kLargestSwitch = 9;
 
 FieldType typeOfValue(const Variant& v)
 {
@@ -124,7 +131,29 @@ std::vector<std::string> Query::translate(Database& db)
             throw DatabaseError("No value for parameter '" + p.name() + "'");
         types.push_back(p.dataType());
     }
-    const TranslatedStatement& translated = db.connection().translate({m_serverText, m_paramOrder, types});
+    const TranslatedStatement& general = db.connection().translate({m_serverText, m_paramOrder, types});
+    // Switches set to small whole numbers (the templates' flags: 0, 1, 2) are
+    // written into the statement, one translation cached per setting.
+    std::vector<std::optional<long long>> switchValues(m_paramOrder.size());
+    bool specialised = false;
+    const std::optional<std::string> switches = db.connection().params().value("SWITCHES");
+    const bool keepBound = switches && sameName(*switches, "BOUND");
+    for (int index : keepBound ? std::vector<int>() : general.switches) {
+        const Variant& v = m_params.byName(m_paramOrder[static_cast<size_t>(index) - 1]).value();
+        if (!v.isNumeric())
+            continue;
+        const double d = v.toDouble();
+        if (d >= kSmallestSwitch && d <= kLargestSwitch && d == std::floor(d)) {
+            switchValues[static_cast<size_t>(index) - 1] = static_cast<long long>(d);
+            specialised = true;
+        }
+    }
+    if (!specialised) {
+        m_columnTypes = general.columnTypes;
+        return general.statements;
+    }
+    const TranslatedStatement& translated =
+        db.connection().translate({m_serverText, m_paramOrder, types, &switchValues});
     m_columnTypes = translated.columnTypes;
     return translated.statements;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,9 @@ struct StatementText {
     std::string_view sql;
     const std::vector<std::string>& paramNames;
     const std::vector<ParamType>& paramTypes;
+    // Values to write as literals in place of the statement's switches, by
+    // placeholder (see TranslatedStatement::switches); none: all stay bound.
+    const std::vector<std::optional<long long>>* switchValues = nullptr;
 };
 
 // What reaches the backend for one statement: the backend's own SQL, one text
@@ -23,6 +27,10 @@ struct StatementText {
 struct TranslatedStatement {
     std::vector<std::string> statements;
     std::vector<FieldType> columnTypes;
+    // The placeholders (1-based) whose value the backend's planner needs to
+    // choose an index, which the front-end can write as literals: the caller
+    // translates again with their values when they are small whole numbers.
+    std::vector<int> switches;
 };
 
 // The stage between a query's text and the backend. Statements are written in
@@ -38,7 +46,9 @@ class PassThroughFrontEnd : public SqlFrontEnd {
 public:
     TranslatedStatement translate(const StatementText& statement) const override
     {
-        return {{std::string(statement.sql)}, {}};
+        TranslatedStatement out;
+        out.statements.emplace_back(statement.sql);
+        return out;
     }
 };
 

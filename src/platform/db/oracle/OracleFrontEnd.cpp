@@ -4,6 +4,7 @@
 #include "platform/db/oracle/Parser.h"
 #include "platform/db/oracle/PostgresEmitter.h"
 #include "platform/db/oracle/SqliteEmitter.h"
+#include "platform/db/oracle/SwitchSpecialiser.h"
 
 namespace est03::db::oracle {
 
@@ -47,12 +48,17 @@ FieldType fieldTypeOf(SqlType t)
 TranslatedStatement OracleFrontEnd::translate(const StatementText& statement) const
 {
     std::unique_ptr<Statement> stmt = parseSql(statement.sql);
+    TranslatedStatement out;
+    // SQLite plans before it sees the values; the server plans with them.
+    if (m_target == Target::Sqlite)
+        out.switches = SwitchSpecialiser::switches(*stmt);
+    if (statement.switchValues)
+        SwitchSpecialiser::specialise(*stmt, *statement.switchValues);
     std::vector<SqlType> paramTypes;
     for (ParamType t : statement.paramTypes)
         paramTypes.push_back(sqlTypeOf(t));
     Analyzer(m_catalog, paramTypes).analyze(*stmt);
 
-    TranslatedStatement out;
     if (m_target == Target::Postgres)
         out.statements = PostgresEmitter(statement.paramNames, statement.paramTypes).emit(*stmt);
     else

@@ -342,3 +342,50 @@ TEST_P(FrontEndTest, UnsupportedConstructsNameWhatAndWhere)
         EXPECT_NE(errorOf(b.sql).find(b.message), std::string::npos) << errorOf(b.sql);
     }
 }
+
+// Flags the statements test in DECODE or compare with a number, bound to
+// 0, 1 or 2, reach SQLite written into the statement; the rows are the rows
+// of the statement with the flag bound, on both backends, for every value.
+TEST_P(FrontEndTest, SwitchesWrittenIntoTheStatementReturnWhatBoundSwitchesReturn)
+{
+    struct Switch {
+        const char* sql;
+        std::vector<std::pair<std::optional<long long>, const char*>> rowsByValue;   // nullopt: NULL
+    };
+    const Switch cases[] = {
+        {"SELECT ID FROM KERVA.PRODUTO WHERE NVL(ID_CAMARA, 0) = DECODE(:F, 1, NVL(ID_CAMARA, 0), 2, 2, 1) ORDER BY ID",
+         {{1, "1\n2\n3\n4"}, {2, "3"}, {0, "1"}, {-1, "1"}, {10, "1"}, {std::nullopt, "1"}}},
+        {"SELECT ID FROM KERVA.PRODUTO WHERE ((:F = 0) OR ((:F = 1) AND PESO > 10) OR ((2 = :F) AND PESO <= 10)) "
+         "ORDER BY ID",
+         {{0, "1\n2\n3\n4"}, {1, "1"}, {2, "2\n4"}, {10, ""}, {std::nullopt, ""}}},
+        {"SELECT ID, DECODE(:F, 1, 'um', 2, 'dois') FROM KERVA.PRODUTO WHERE ID = 1",
+         {{1, "1|um"}, {2, "1|dois"}, {0, "1|"}}},
+        // A search that is not a number leaves the DECODE to the backend.
+        {"SELECT ID FROM KERVA.PRODUTO WHERE DECODE(:F, ID, 1, 0) = 1 ORDER BY ID", {{3, "3"}, {0, ""}}},
+    };
+    for (const Switch& c : cases)
+        for (const auto& [value, expected] : c.rowsByValue) {
+            SCOPED_TRACE(std::string(c.sql) + " with " + (value ? std::to_string(*value) : "NULL"));
+            EXPECT_EQ(rows(c.sql,
+                           [value = value](Query& q) {
+                               if (value)
+                                   q.paramByName("F").setAsInteger(static_cast<int>(*value));
+                               else
+                                   q.paramByName("F").setAsInteger(0), q.paramByName("F").clear();
+                           }),
+                      expected);
+        }
+    if (GetParam() != test::Backend::Sqlite)
+        return;
+    // What SQLite plans: the condition itself, no CASE over a parameter.
+    const std::vector<std::string> names = {"F"};
+    const std::vector<db::ParamType> types = {db::ParamType::Integer};
+    const std::string sql = "SELECT ID FROM KERVA.PRODUTO WHERE ID_CAMARA = DECODE(?1, 1, ID_CAMARA, 2)";
+    const TranslatedStatement& general = db.connection().translate({sql, names, types});
+    EXPECT_EQ(general.switches, std::vector<int>{1});
+    EXPECT_NE(general.statements.front().find("CASE"), std::string::npos);
+    const std::vector<std::optional<long long>> zero = {0};
+    const std::string specialised = db.connection().translate({sql, names, types, &zero}).statements.front();
+    EXPECT_EQ(specialised.find("CASE"), std::string::npos) << specialised;
+    EXPECT_NE(specialised.find("= 2"), std::string::npos) << specialised;
+}
