@@ -292,10 +292,10 @@ int main(int argc, char** argv)
         const ChildRun pgAnalytic = best(3, report(server, pdf, true));
         std::printf("  synthetic %.2f s against %.2f s; analytic %.2f s against %.2f s\n", pgSynthetic.seconds,
                     synthetic.seconds, pgAnalytic.seconds, analytic.seconds);
-        figure("PostgreSQL / SQLite, synthetic", pgSynthetic.seconds / synthetic.seconds, "x", "<= 2",
-               pgSynthetic.seconds / synthetic.seconds <= 2);
-        figure("PostgreSQL / SQLite, analytic", pgAnalytic.seconds / analytic.seconds, "x", "<= 2",
-               pgAnalytic.seconds / analytic.seconds <= 2);
+        figure("PostgreSQL / SQLite, synthetic", pgSynthetic.seconds / synthetic.seconds, "x", "<= 1.5",
+               pgSynthetic.seconds / synthetic.seconds <= 1.5);
+        figure("PostgreSQL / SQLite, analytic", pgAnalytic.seconds / analytic.seconds, "x", "<= 1.5",
+               pgAnalytic.seconds / analytic.seconds <= 1.5);
         makePlant(server, small, history);
         const ChildRun pgHistory = best(3, report(server, pdf, false));
         std::printf("  synthetic with %s of history: %.2f s\n", history.c_str(), pgHistory.seconds);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <stdexcept>
+#include <type_traits>
 
 #include "dbhelpers/U_KERVA.h"
 #include "lookup/TF_PesquisaGlobal.h"
@@ -27,12 +28,17 @@ int g_argc = 1;
 char g_arg0[] = "est03";
 char* g_argv[] = {g_arg0, nullptr};
 
-template <typename T>
-void release(T*& global)
+// The forms the library shares between its screens, each once: made on load,
+// released by LibExit.
+template <typename F>
+void forEachSharedForm(F f)
 {
-    T* object = global;
-    global = nullptr;
-    delete object;
+    f(F_PesquisaGlobal);
+    f(F_PesquisaGlobal2);
+    f(F_PesquisaGlobal5);
+    f(F_PesquisaGlobal5Report);
+    f(F_Erro);
+    f(DataModule_Library);
 }
 
 } // namespace
@@ -67,12 +73,7 @@ void Library::load()
 {
     if (!QApplication::instance())
         m_ownApplication = new QApplication(g_argc, g_argv);
-    F_PesquisaGlobal = new TF_PesquisaGlobal();
-    F_PesquisaGlobal2 = new TF_PesquisaGlobal2();
-    F_PesquisaGlobal5 = new TF_PesquisaGlobal5();
-    F_PesquisaGlobal5Report = new TF_PesquisaGlobal5Report();
-    F_Erro = new TF_Erro();
-    DataModule_Library = new TDataModule_Library();
+    forEachSharedForm([](auto*& form) { form = new std::remove_reference_t<decltype(*form)>(); });
     // The library's own formatting rules: dates as dd/mm/yyyy, numbers by the user's locale.
     FormatSettings fs = FormatSettings::system();
     fs.shortDateFormat = "dd/mm/yyyy";
@@ -144,12 +145,11 @@ void Library::LibExit()
 {
     requireLoaded("LibExit");
     ui::setExceptionHook(nullptr);
-    release(F_PesquisaGlobal);
-    release(F_PesquisaGlobal2);
-    release(F_PesquisaGlobal5);
-    release(F_PesquisaGlobal5Report);
-    release(F_Erro);
-    release(DataModule_Library);
+    forEachSharedForm([](auto*& form) {
+        auto* object = form;
+        form = nullptr;   // a screen left open sees it gone, not released under its feet
+        delete object;
+    });
     m_state = State::Ended;
 }
 

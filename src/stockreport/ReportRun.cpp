@@ -19,10 +19,6 @@ namespace est03 {
 
 namespace {
 
-constexpr int kSlaughterGrouping = 11;
-constexpr int kNomenclatureGrouping = 12;
-constexpr int kChamberAddressGrouping = 14;
-
 using Kind = ui::MessageService::Kind;
 
 double number(const QString& text)
@@ -86,7 +82,8 @@ void ReportRun::checks()
         const double days = std::trunc(DataServidor().datePart().days() - f.DT_Inicial.datePart().days());
         f.EdtDiasEstoqueFim = QString::number(static_cast<long long>(days));
     }
-    if (f.cmbQuebra == kSlaughterGrouping && !(f.chkTendal && !f.chkDesossa && !f.chkMiudos && !f.chkSubProduto))
+    if (const StockGrouping* g = StockQueries::grouping(f.cmbQuebra);
+        g && g->tendalOnly && !(f.chkTendal && !f.chkDesossa && !f.chkMiudos && !f.chkSubProduto))
         refuse(focus, Kind::Warning,
                QStringLiteral("ATENÇÃO! A quebra por Classificação Abate só é possível para produtos do tipo Tendal."));
     const QString line = f.edLinha.trimmed();
@@ -219,11 +216,9 @@ db::Query* ReportRun::openSummary()
     if (query.kind != StockQueryKind::ChamberAddress)
         StockQueries::bindSummary(query, *summary, m_filters);
     summary->open();
-    if (summary->eof() && g->index == kNomenclatureGrouping)
-        refuse(focus, Kind::Warning, QStringLiteral("Não existe dados para Impressão"));
-    if (summary->eof() && g->index == kChamberAddressGrouping)
-        refuse(focus, Kind::Information,
-               QStringLiteral("Atenção! Para os parâmetros informados não existe dados para ser impresso!"));
+    if (summary->eof() && g->whenEmpty.kind != StockGrouping::EmptyKind::Printed)
+        refuse(focus, g->whenEmpty.kind == StockGrouping::EmptyKind::Warning ? Kind::Warning : Kind::Information,
+               QString::fromUtf8(g->whenEmpty.message));
     return summary.get();
 }
 

@@ -84,29 +84,27 @@ constexpr std::array<StockQuery, 39> kHandlers = {{
 }};
 
 constexpr std::array<StockGrouping, 16> kGroupings = {{
-    {0, "por Linha de Produto", "Q_Linha", "Q_LinhaAna", "Q_LinhaAnaEnderecadas", 0, 0, "ppReport_Linha"},
-    {1, "por Contrato", "Q_Contrato", "Q_ContratoAna", "Q_ContratoAnaEnderecadas", 0, 0, "ppReport_Contrato"},
-    {2, "por Data de Produção", "Q_Data", "Q_DataAna", "Q_DataAnaEnderecadas", 0, 0, "ppReport_Data"},
-    {3, "por Data de Embalagem e Data de Produção", "Q_DataEmbalagem", "Q_DataEmbalagemAna",
-     "Q_DataEmbalagemAnaEnderecadas", 0, 0, "ppReport_DataEmbalagem"},
-    {4, "por Produto e Data de Produção", "Q_Produto", "Q_ProdutoAna", "Q_ProdutoAnaEnderecadas", 0, 0, "ppReport_Produto"},
-    {5, "por Câmara", "Q_Camara", "Q_CamaraAna", nullptr, 0, 0, "ppReport_Camara"},
-    {6, "por Código de Rastreabilidade", "Q_Rastreabilidade", "Q_RastreabilidadeAna",
-     "Q_RastreabilidadeAnaEnderecadas", 0, 0, "ppReport_Rastreabilidade"},
-    {7, "por Produto, Data de Produção e Validade", "Q_Produto", "Q_ProdutoAna", "Q_ProdutoAnaEnderecadas", 0, 1, "ppReport_Produto"},
-    {8, "por Produto, Data de Produção e SIF", "Q_Produto", "Q_ProdutoAna", "Q_ProdutoAnaEnderecadas", 1, 0, "ppReport_Produto"},
-    {9, "por Família e Grupo", "Q_Grupo", "Q_GrupoAna", "Q_GrupoAnaEnderecadas", 0, 0, "ppReport_Grupo"},
-    {10, "por Tipo Conversão", "Q_TipoConservacao", "Q_TipoConservacaoAna", "Q_TipoConservacaoAnaEnderecadas", 0, 0, "ppReport_TipoConservacao"},
-    {11, "por Classificação Abate", "qryLinhaAbate", "qryLinhaAbateAnalitico", "qryLinhaAbateAnaliticoEnd", 0, 0, "ppReport_LinhaAbate"},
-    {12, "por Nomenclatura e Linha de Produto", "Q_Nomenclatura", "Q_NomenclaturaAna", "Q_NomenclaturaAnaEnderecada",
-     0, 0, "ppReport_Nomenclatura"},
-    {13, "por Lote Separação", "Q_LoteSeparacao", "Q_LoteSeparacaoAna", "Q_LoteSeparacaoAnaEnderecadas", 0, 0, "ppReport_LoteSeparacao"},
-    {14, "por Camara e Endereço", "Q_CamaraEndereco", nullptr, nullptr, 0, 0, "ppR_CamaraEnderecoAnalitico", "ppR_CamaraEnderecoSintetico"},
-    {15, "por Almoxarifado", "Q_Almoxarifado", "Q_AlmoxarifadoAna", "Q_AlmoxarifadoAnaEnderecadas", 0, 0, "ppReportAlmoxarifado"},
+    {.index = 0, .caption = "por Linha de Produto", .summary = "Q_Linha", .analytic = "Q_LinhaAna", .addressed = "Q_LinhaAnaEnderecadas", .report = "ppReport_Linha"},
+    {.index = 1, .caption = "por Contrato", .summary = "Q_Contrato", .analytic = "Q_ContratoAna", .addressed = "Q_ContratoAnaEnderecadas", .report = "ppReport_Contrato"},
+    {.index = 2, .caption = "por Data de Produção", .summary = "Q_Data", .analytic = "Q_DataAna", .addressed = "Q_DataAnaEnderecadas", .report = "ppReport_Data"},
+    {.index = 3, .caption = "por Data de Embalagem e Data de Produção", .summary = "Q_DataEmbalagem", .analytic = "Q_DataEmbalagemAna", .addressed = "Q_DataEmbalagemAnaEnderecadas", .report = "ppReport_DataEmbalagem"},
+    {.index = 4, .caption = "por Produto e Data de Produção", .summary = "Q_Produto", .analytic = "Q_ProdutoAna", .addressed = "Q_ProdutoAnaEnderecadas", .report = "ppReport_Produto"},
+    {.index = 5, .caption = "por Câmara", .summary = "Q_Camara", .analytic = "Q_CamaraAna", .addressed = nullptr, .report = "ppReport_Camara"},
+    {.index = 6, .caption = "por Código de Rastreabilidade", .summary = "Q_Rastreabilidade", .analytic = "Q_RastreabilidadeAna", .addressed = "Q_RastreabilidadeAnaEnderecadas", .report = "ppReport_Rastreabilidade"},
+    {.index = 7, .caption = "por Produto, Data de Produção e Validade", .summary = "Q_Produto", .analytic = "Q_ProdutoAna", .addressed = "Q_ProdutoAnaEnderecadas", .agrupaValidade = 1, .report = "ppReport_Produto"},
+    {.index = 8, .caption = "por Produto, Data de Produção e SIF", .summary = "Q_Produto", .analytic = "Q_ProdutoAna", .addressed = "Q_ProdutoAnaEnderecadas", .agrupaSif = 1, .report = "ppReport_Produto"},
+    {.index = 9, .caption = "por Família e Grupo", .summary = "Q_Grupo", .analytic = "Q_GrupoAna", .addressed = "Q_GrupoAnaEnderecadas", .report = "ppReport_Grupo"},
+    {.index = 10, .caption = "por Tipo Conversão", .summary = "Q_TipoConservacao", .analytic = "Q_TipoConservacaoAna", .addressed = "Q_TipoConservacaoAnaEnderecadas", .report = "ppReport_TipoConservacao"},
+    {.index = 11, .caption = "por Classificação Abate", .summary = "qryLinhaAbate", .analytic = "qryLinhaAbateAnalitico", .addressed = "qryLinhaAbateAnaliticoEnd", .report = "ppReport_LinhaAbate", .tendalOnly = true},
+    {.index = 12, .caption = "por Nomenclatura e Linha de Produto", .summary = "Q_Nomenclatura", .analytic = "Q_NomenclaturaAna", .addressed = "Q_NomenclaturaAnaEnderecada", .report = "ppReport_Nomenclatura", .whenEmpty = {StockGrouping::EmptyKind::Warning, "Não existe dados para Impressão"}},
+    {.index = 13, .caption = "por Lote Separação", .summary = "Q_LoteSeparacao", .analytic = "Q_LoteSeparacaoAna", .addressed = "Q_LoteSeparacaoAnaEnderecadas", .report = "ppReport_LoteSeparacao"},
+    {.index = 14, .caption = "por Camara e Endereço", .summary = "Q_CamaraEndereco", .analytic = nullptr, .addressed = nullptr, .report = "ppR_CamaraEnderecoAnalitico", .syntheticReport = "ppR_CamaraEnderecoSintetico", .addressPanel = true, .whenEmpty = {StockGrouping::EmptyKind::Information,
+                   "Atenção! Para os parâmetros informados não existe dados para ser impresso!"}},
+    {.index = 15, .caption = "por Almoxarifado", .summary = "Q_Almoxarifado", .analytic = "Q_AlmoxarifadoAna", .addressed = "Q_AlmoxarifadoAnaEnderecadas", .report = "ppReportAlmoxarifado"},
 }};
 
 // The grouping's flags, none for an index outside the table.
-const StockGrouping kNoGrouping{-1, "", "", nullptr, nullptr, 0, 0, ""};
+const StockGrouping kNoGrouping{};
 
 const StockGrouping& groupingOf(const FilterState& f)
 {

@@ -42,7 +42,6 @@ namespace {
 
 const QString kAllF = QStringLiteral("<Todas>");
 const QString kAllM = QStringLiteral("<Todos>");
-constexpr int kChamberAddressGrouping = 14;
 constexpr int kHeightWithLots = 727;
 constexpr int kLotPanelHeight = 62;
 constexpr int kMemoWidth = 260;
@@ -483,9 +482,15 @@ void TF_REstoqueGeral::showEvent(QShowEvent* event)
     TF_Print_Form5::showEvent(event);
 }
 
+bool TF_REstoqueGeral::showsAddressPanel() const
+{
+    const StockGrouping* g = StockQueries::grouping(cmbQuebra->currentIndex());
+    return g && g->addressPanel;
+}
+
 void TF_REstoqueGeral::FormShow()
 {
-    exibe_endereco_camara(cmbQuebra->currentIndex() == kChamberAddressGrouping);
+    exibe_endereco_camara(showsAddressPanel());
     carrega_almoxarifado_padrao(empresa->text());
     rgTipoRelatorioClick();
     configura_lote_abate(EmpresaAtual().toDouble());
@@ -596,7 +601,7 @@ void TF_REstoqueGeral::edLinhaExit()
 void TF_REstoqueGeral::edCamaraExit()
 {
     describe(camara, kAllF, QStringLiteral("<Sem Câmara>"), FilterLookups::chamberDescription, true);
-    if (cmbQuebra->currentIndex() == kChamberAddressGrouping)
+    if (showsAddressPanel())
         exibe_endereco_camara(true);
 }
 
@@ -803,12 +808,12 @@ void TF_REstoqueGeral::Edt_EnderecoExit()
 
 void TF_REstoqueGeral::cmbQuebraChange()
 {
-    exibe_endereco_camara(cmbQuebra->currentIndex() == kChamberAddressGrouping);
+    exibe_endereco_camara(showsAddressPanel());
 }
 
 void TF_REstoqueGeral::cmbQuebraCloseUp()
 {
-    exibe_endereco_camara(cmbQuebra->currentIndex() == kChamberAddressGrouping);
+    exibe_endereco_camara(showsAddressPanel());
 }
 
 void TF_REstoqueGeral::rgTipoRelatorioClick()

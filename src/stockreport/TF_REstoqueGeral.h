@@ -118,6 +118,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The chosen grouping shows the chamber's address panel.
+    bool showsAddressPanel() const;
     // The run's checks on the panel's values; the grouping's report, or none
     // when a check stopped it. The rewritten days bound and warehouse show in
     // their edits either way.

@@ -154,10 +154,13 @@ int main(int argc, char** argv)
         hostdb::DemoPlant::generate(*conn, options);
         engine.closeConnection(conn);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (options.items >= 200000)
+        if (options.items + options.history >= 200000)
             std::cerr << "\n";
         std::cerr << "created " << (server ? std::string("the server database") : file) << ": " << options.items
-                  << " items in " << seconds << " s";
+                  << " items";
+        if (options.history > 0)
+            std::cerr << " and " << options.history << " of history";
+        std::cerr << " in " << seconds << " s";
         if (!server)
             std::cerr << " (" << std::filesystem::file_size(file) / (1024 * 1024) << " MiB)";
         std::cerr << "\n";

@@ -436,9 +436,9 @@ void Paginator::put(const Band& band, const Component& c, double x, double y)
     case Component::Kind::Label:
         // A caption longer than its box prints smaller, down to 6 pt, then ends in "…".
         p.text = c.text;
-        while (p.font.pointSize > 6 && TextMeasurer::width(p.text, p.font) > c.rect.width())
+        while (p.font.pointSize > 6 && !TextMeasurer::fits(p.text, p.font, c.rect.width()))
             p.font.pointSize = std::max(6.0, p.font.pointSize - 0.5);
-        if (TextMeasurer::width(p.text, p.font) > c.rect.width())
+        if (!TextMeasurer::fits(p.text, p.font, c.rect.width()))
             p.text = TextMeasurer::elided(p.text, p.font, c.rect.width());
         break;
     case Component::Kind::DataText: {
@@ -447,7 +447,7 @@ void Paginator::put(const Band& band, const Component& c, double x, double y)
         // and print whole (and are not measured row by row).
         const Variant v = fieldValue(c.field);
         p.text = QString::fromStdString(formatValue(c.displayFormat.toStdString(), v, m_format));
-        if (v.isText() && TextMeasurer::width(p.text, c.font) > c.rect.width())
+        if (v.isText() && !TextMeasurer::fits(p.text, c.font, c.rect.width()))
             p.text = TextMeasurer::elided(p.text, c.font, c.rect.width());
         break;
     }
