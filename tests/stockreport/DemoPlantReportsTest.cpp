@@ -76,9 +76,10 @@ TEST_F(DemoPlantReportsTest, AProductGroupStaysOnOnePageWhereItFits)
     const PageModel model = print(9, 0);   // analytic: the label lists make groups long
     ASSERT_GE(model.pages.size(), 2u);
     // Each "Grupo:" header until the footer that closes it; where it breaks
-    // across pages, it must have started before any row of its page (moved
-    // whole to a new page, or longer than a page).
-    int groups = 0, spanning = 0;
+    // across pages under other rows of its page, it must be longer than a
+    // page (one that fits moves whole to the next page): it ends on a later
+    // page than the next, or lower on the next page than it began.
+    int groups = 0;
     for (size_t i = 0; i < model.pages.size(); ++i) {
         bool rowSeen = false;
         for (size_t k = 0; k < model.pages[i].items.size(); ++k) {
@@ -90,19 +91,20 @@ TEST_F(DemoPlantReportsTest, AProductGroupStaysOnOnePageWhereItFits)
             ++groups;
             // Find its footer: the next "Total Grupo".
             size_t endPage = i;
+            double endBottom = 0;
             bool closed = false;
             for (size_t j = i; j < model.pages.size() && !closed; ++j)
                 for (size_t m = (j == i ? k + 1 : 0); m < model.pages[j].items.size(); ++m)
                     if (model.pages[j].items[m].text == QStringLiteral("Total Grupo")) {
                         endPage = j;
+                        endBottom = model.pages[j].items[m].rect.bottom();
                         closed = true;
                         break;
                     }
             ASSERT_TRUE(closed);
-            if (endPage != i) {
-                ++spanning;
-                EXPECT_FALSE(rowSeen) << "a group breaking at page " << i + 1 << " started under other rows";
-            }
+            if (endPage != i && rowSeen)
+                EXPECT_TRUE(endPage > i + 1 || endBottom > p.rect.top())
+                    << "a group that fits a page broke at page " << i + 1 << " under other rows";
         }
     }
     EXPECT_GE(groups, 2);

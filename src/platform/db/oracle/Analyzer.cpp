@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "platform/db/oracle/FunctionCatalog.h"
 #include "platform/db/oracle/JoinRewriter.h"
 #include "platform/db/oracle/SyntaxError.h"
 
@@ -18,20 +19,6 @@ bool isComparison(const std::string& op)
 std::string lastPart(const std::vector<std::string>& parts)
 {
     return parts.empty() ? std::string() : parts.back();
-}
-
-const std::set<std::string>& textFunctions()
-{
-    static const std::set<std::string> names = {"TO_CHAR", "UPPER", "LOWER", "TRIM", "LTRIM", "RTRIM", "SUBSTR",
-                                                "LPAD", "RPAD", "REPLACE", "INITCAP"};
-    return names;
-}
-
-const std::set<std::string>& numberFunctions()
-{
-    static const std::set<std::string> names = {"TO_NUMBER", "LENGTH", "INSTR", "COUNT", "SUM", "AVG", "ROUND",
-                                                "ABS", "MOD", "SIGN", "FLOOR", "CEIL"};
-    return names;
 }
 
 // A package function takes the arguments it was declared with, as the server
@@ -275,19 +262,38 @@ SqlType Analyzer::analyzeBinary(Expr& e, const Scope& scope)
     return SqlType::Number;
 }
 
-SqlType Analyzer::analyzeFunction(Expr& e, const Scope& scope)
+SqlType Analyzer::typeOf(const HostFunction& f, Expr& e)
 {
-    for (ExprPtr& a : e.args)
-        analyzeExpr(a, scope);
-    if (e.over)
-        for (ExprPtr& p : e.over->partitionBy)
-            analyzeExpr(p, scope);
-    const std::string name = e.parts.size() == 1 ? e.parts[0] : std::string();
-    auto argType = [&](size_t i) { return i < e.args.size() ? e.args[i]->type : SqlType::Unknown; };
-
-    if (name == "DECODE") {
-        if (e.args.size() < 3)
-            throw SyntaxError("ORA-00938: not enough arguments for function DECODE", e.pos);
+    if (e.args.size() < static_cast<size_t>(f.minArguments))
+        throw SyntaxError("ORA-00938: not enough arguments for function " + std::string(f.host), e.pos);
+    if (f.arguments >= 0 && e.args.size() != static_cast<size_t>(f.arguments))
+        throw SyntaxError("ORA-00909: invalid number of arguments", e.pos);
+    const SqlType first = e.args.empty() ? SqlType::Unknown : e.args[0]->type;
+    switch (f.typing) {
+    case FunctionTyping::Number:
+        for (ExprPtr& a : e.args)
+            coerce(a, SqlType::Number);
+        return SqlType::Number;
+    case FunctionTyping::Count:
+        return SqlType::Number;
+    case FunctionTyping::Text:
+        return SqlType::Text;
+    case FunctionTyping::Date:
+        return SqlType::Date;
+    case FunctionTyping::DateOrNumber:
+        return first == SqlType::Date ? SqlType::Date : SqlType::Number;
+    case FunctionTyping::LikeFirst:
+        return first;
+    case FunctionTyping::Common: {
+        SqlType result = SqlType::Unknown;
+        for (const ExprPtr& a : e.args)
+            if (result == SqlType::Unknown)
+                result = a->type;
+        for (ExprPtr& a : e.args)
+            coerce(a, result);
+        return result;
+    }
+    case FunctionTyping::Decode: {
         // Result type: the first result that is not NULL; other results follow it.
         SqlType result = SqlType::Unknown;
         for (size_t i = 2; i < e.args.size(); i += 2)
@@ -303,31 +309,20 @@ SqlType Analyzer::analyzeFunction(Expr& e, const Scope& scope)
             coerce(e.args.back(), result);
         return result;
     }
-    if (name == "NVL" || name == "COALESCE" || name == "GREATEST" || name == "LEAST" || name == "NULLIF") {
-        if (e.args.empty())
-            throw SyntaxError("ORA-00938: not enough arguments for function " + name, e.pos);
-        if ((name == "NVL" || name == "NULLIF") && e.args.size() != 2)
-            throw SyntaxError("ORA-00909: invalid number of arguments", e.pos);
-        SqlType result = SqlType::Unknown;
-        for (const ExprPtr& a : e.args)
-            if (result == SqlType::Unknown)
-                result = a->type;
-        for (ExprPtr& a : e.args)
-            coerce(a, result);
-        return result;
     }
-    if (name == "TRUNC" || name == "MIN" || name == "MAX")
-        return argType(0) == SqlType::Date ? SqlType::Date : (name == "TRUNC" ? SqlType::Number : argType(0));
-    if (name == "TO_DATE")
-        return SqlType::Date;
-    if (textFunctions().count(name))
-        return SqlType::Text;
-    if (numberFunctions().count(name)) {
-        if (name != "TO_NUMBER" && name != "LENGTH" && name != "COUNT")
-            for (ExprPtr& a : e.args)
-                coerce(a, SqlType::Number);
-        return SqlType::Number;
-    }
+    return SqlType::Unknown;
+}
+
+SqlType Analyzer::analyzeFunction(Expr& e, const Scope& scope)
+{
+    for (ExprPtr& a : e.args)
+        analyzeExpr(a, scope);
+    if (e.over)
+        for (ExprPtr& p : e.over->partitionBy)
+            analyzeExpr(p, scope);
+    const std::string name = e.parts.size() == 1 ? e.parts[0] : std::string();
+    if (const HostFunction* f = name.empty() ? nullptr : hostFunction(name))
+        return typeOf(*f, e);
     if (const CatalogFunction* f = m_catalog.function(e.parts)) {
         checkArguments(*f, e.args.size(), e.parts, e.pos);
         e.resolvedName = f->backendName;

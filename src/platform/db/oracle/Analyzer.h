@@ -9,6 +9,8 @@
 
 namespace est03::db::oracle {
 
+struct HostFunction;
+
 // Resolves names against the catalog, infers the type of every expression,
 // inserts the conversions the server makes implicitly (text compared with or
 // stored into a number or a date, DECODE and NVL results of mixed types) and
@@ -43,6 +45,8 @@ private:
     SqlType analyzeExpr(ExprPtr& e, const Scope& scope);
     SqlType analyzeColumn(ExprPtr& e, const Scope& scope);
     SqlType analyzeFunction(Expr& e, const Scope& scope);
+    // The type of a call of a host function, its arguments typed; checks their number.
+    SqlType typeOf(const HostFunction& f, Expr& e);
     SqlType analyzeBinary(Expr& e, const Scope& scope);
     Resolved resolveColumn(const std::vector<std::string>& parts, const Scope& scope) const;
 

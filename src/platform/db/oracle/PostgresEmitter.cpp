@@ -1,6 +1,6 @@
 #include "platform/db/oracle/PostgresEmitter.h"
 
-#include "platform/db/oracle/DialectFunctions.h"
+#include "platform/db/oracle/FunctionCatalog.h"
 
 namespace est03::db::oracle {
 
@@ -78,10 +78,9 @@ std::string PostgresEmitter::binary(const Expr& e) const
     return SqlEmitter::binary(e);
 }
 
-std::string PostgresEmitter::functionFor(const std::string& hostName) const
+const char* PostgresEmitter::nameOn(const HostFunction& f) const
 {
-    const DialectFunction* f = dialectFunction(hostName);
-    return f ? f->postgres : std::string();
+    return f.postgres;
 }
 
 } // namespace est03::db::oracle

@@ -27,7 +27,7 @@ protected:
     // may name any table before it, as on the host's server.
     std::string commaJoin() const override { return " CROSS JOIN "; }
     std::string binary(const Expr& e) const override;
-    std::string functionFor(const std::string& hostName) const override;
+    const char* nameOn(const HostFunction& f) const override;
 };
 
 } // namespace est03::db::oracle

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "platform/db/NameCompare.h"
+#include "platform/db/oracle/FunctionCatalog.h"
 #include "platform/db/oracle/SyntaxError.h"
 
 namespace est03::db::oracle {
@@ -24,11 +25,6 @@ std::string SqlEmitter::quoteText(const std::string& text)
 }
 
 namespace {
-
-bool isAggregate(const std::string& name)
-{
-    return name == "COUNT" || name == "SUM" || name == "AVG" || name == "MIN" || name == "MAX";
-}
 
 // Oracle's heading of an unnamed expression: as written, blanks outside
 // quotes removed and letters outside quotes in upper case.
@@ -306,9 +302,13 @@ std::string SqlEmitter::function(const Expr& e) const
     if (!e.resolvedName.empty())
         return functionObject(e.resolvedName) + "(" + args(e) + ")";
     const std::string name = e.parts.size() == 1 ? e.parts[0] : std::string();
+    const HostFunction* f = name.empty() ? nullptr : hostFunction(name);
+    if (!f)
+        throw SyntaxError("unsupported function " + name, e.pos);
     std::string out;
-    if (name == "DECODE") {
-        // First match wins; NULL matches NULL ("IS" compares NULLs as equal).
+    switch (f->emission) {
+    case FunctionEmission::Case: {
+        // DECODE: the first match wins; NULL matches NULL ("IS" compares NULLs as equal).
         out = "CASE";
         const std::string subject = expr(*e.args[0]);
         size_t i = 1;
@@ -318,24 +318,21 @@ std::string SqlEmitter::function(const Expr& e) const
             out += " ELSE " + expr(*e.args[i]);
         return out + " END";
     }
-    if (name == "TRUNC")
-        out = "ora_trunc(" + args(e) + ")";
-    else if (name == "TO_CHAR")
-        out = (!e.args.empty() && e.args[0]->type == SqlType::Date ? "ora_date_to_char(" : "ora_to_char(") + args(e)
-            + ")";
-    else {
-        const std::string mapped = functionFor(name);
-        if (mapped.empty())
-            throw SyntaxError("unsupported function " + name, e.pos);
-        out = mapped + "(";
-        if (e.starArg)
-            out += "*";
-        else
-            out += std::string(e.distinct ? "DISTINCT " : "") + args(e);
-        out += ")";
+    case FunctionEmission::ByFirstArgument:
+        out = !e.args.empty() && e.args[0]->type == SqlType::Date ? f->dateVariant : nameOn(*f);
+        break;
+    case FunctionEmission::ByName:
+        out = nameOn(*f);
+        break;
     }
+    out += "(";
+    if (e.starArg)
+        out += "*";
+    else
+        out += std::string(e.distinct ? "DISTINCT " : "") + args(e);
+    out += ")";
     if (e.over) {
-        if (!isAggregate(name))
+        if (!f->aggregate)
             throw SyntaxError("unsupported analytic function " + name, e.pos);
         out += " OVER (";
         if (!e.over->partitionBy.empty()) {

@@ -8,6 +8,8 @@
 
 namespace est03::db::oracle {
 
+struct HostFunction;
+
 // Writes an analyzed statement in a backend's dialect. What the dialects
 // share lives here; each backend's emitter says how it names tables and
 // functions, writes placeholders, matches NULLs, concatenates and divides.
@@ -40,8 +42,8 @@ protected:
     virtual std::string binary(const Expr& e) const;
     // Between the tables of a FROM list (the host's comma).
     virtual std::string commaJoin() const { return ", "; }
-    // The backend's function for a host function of the same arguments, or "" when there is none.
-    virtual std::string functionFor(const std::string& hostName) const = 0;
+    // The backend's name of a host function.
+    virtual const char* nameOn(const HostFunction& f) const = 0;
 
     std::string expr(const Expr& e) const;
     ParamType paramType(int index) const

@@ -1,6 +1,6 @@
 #include "platform/db/oracle/SqliteEmitter.h"
 
-#include "platform/db/oracle/DialectFunctions.h"
+#include "platform/db/oracle/FunctionCatalog.h"
 
 namespace est03::db::oracle {
 
@@ -20,10 +20,9 @@ std::string SqliteEmitter::binary(const Expr& e) const
     return SqlEmitter::binary(e);
 }
 
-std::string SqliteEmitter::functionFor(const std::string& hostName) const
+const char* SqliteEmitter::nameOn(const HostFunction& f) const
 {
-    const DialectFunction* f = dialectFunction(hostName);
-    return f ? f->sqlite : std::string();
+    return f.sqlite;
 }
 
 } // namespace est03::db::oracle

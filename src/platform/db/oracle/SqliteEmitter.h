@@ -21,7 +21,7 @@ protected:
     }
     std::string concat(const std::vector<const Expr*>& parts) const override;
     std::string binary(const Expr& e) const override;
-    std::string functionFor(const std::string& hostName) const override;
+    const char* nameOn(const HostFunction& f) const override;
 };
 
 } // namespace est03::db::oracle
