@@ -23,8 +23,9 @@ foreach(entry ${EST03_MAN_NAMES})
   set(page ${CMAKE_BINARY_DIR}/man/${program}.1)
   add_custom_command(OUTPUT ${page}.gz
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
-    COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8
-            ${HELP2MAN} --no-info --no-discard-stderr --section=1 --name=${what} --output=${page} $<TARGET_FILE:${program}>
+    COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
+            ${HELP2MAN} --no-info --no-discard-stderr --locale=C.UTF-8 --section=1 --name=${what} --output=${page}
+            $<TARGET_FILE:${program}>
     COMMAND gzip -9nf ${page}
     DEPENDS ${program}
     VERBATIM)

@@ -144,15 +144,18 @@ std::string ReportOptions::usage()
     }
     text +=
         "\n"
-        "Exit status: 0 written (one JSON line on standard output with the rows, boxes, kilos, pages\n"
-        "and file); 2 bad flags or a run the screen refuses (its message on standard error); 1 a\n"
-        "database or write failure; 3 written but not delivered by e-mail (the server's reason on\n"
-        "standard error; the file stays). A failed run leaves no file, and an existing one as it was.\n"
+        "Exit status:\n"
+        "  0 written (one JSON line on standard output with the rows, boxes, kilos, pages and file);\n"
+        "  2 bad flags or a run the screen refuses (its message on standard error); 1 a database or\n"
+        "  write failure; 3 written but not delivered by e-mail (the server's reason on standard\n"
+        "  error; the file stays). A failed run leaves no file, and an existing one as it was.\n"
         "\n"
         "Examples:\n"
-        "  est03-report --db /srv/kerva/kerva.db --grouping 0 --analytic --output estoque.pdf --quiet\n"
-        "  est03-report --db /srv/kerva/kerva.db --grouping 9 --company 1 --output estoque.xlsx --quiet \\\n"
-        "      --mail-to vendas@planta.example --smtp smtp://mail.planta.example:587\n";
+        "  The shift's PDF, every box listed:\n"
+        "    est03-report --db /srv/kerva/kerva.db --grouping 0 --analytic --output estoque.pdf --quiet\n"
+        "\n"
+        "  The sales team's workbook by family and group, by e-mail (the server in EST03_SMTP_URL):\n"
+        "    est03-report --db /srv/kerva/kerva.db --grouping 9 --output estoque.xlsx --mail-to vendas@planta.example\n";
     return text;
 }
 
