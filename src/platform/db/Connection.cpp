@@ -1,5 +1,7 @@
 #include "platform/db/Connection.h"
 
+#include "platform/db/NameCompare.h"
+
 namespace est03::db {
 
 namespace {
@@ -13,6 +15,8 @@ Connection::Connection(std::unique_ptr<BackendConnection> backend, std::shared_p
       m_params(std::move(params)),
       m_statements([this](const std::string& sql) { return m_backend->prepare(sql); })
 {
+    const std::optional<std::string> switches = m_params.value("SWITCHES");
+    m_switchesBound = switches && sameName(*switches, "BOUND");
 }
 
 Connection::~Connection()

@@ -30,6 +30,8 @@ public:
     // detail queries reopen once per summary row. The parameter SWITCHES=BOUND
     // keeps every switch bound (the general statement), to compare with.
     const TranslatedStatement& translate(const StatementText& statement);
+    // SWITCHES=BOUND: statements keep their switches bound.
+    bool keepsSwitchesBound() const { return m_switchesBound; }
     StatementLease prepare(const std::string& backendSql)
     {
         ++m_statementsRun;
@@ -51,6 +53,7 @@ private:
     std::unordered_map<std::string, TranslatedStatement> m_translations;
     StatementCache m_statements;
     unsigned long long m_statementsRun = 0;
+    bool m_switchesBound = false;
 };
 
 } // namespace est03::db

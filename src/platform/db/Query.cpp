@@ -17,6 +17,7 @@ namespace {
 // parameter that varies from row to row keeps its one prepared statement.
 constexpr double kSmallestSwitch = -1;
 constexpr double kLargestSwitch = 9;
+const std::vector<int> kNoSwitches;
 
 FieldType typeOfValue(const Variant& v)
 {
@@ -136,9 +137,7 @@ std::vector<std::string> Query::translate(Database& db)
     // written into the statement, one translation cached per setting.
     std::vector<std::optional<long long>> switchValues(m_paramOrder.size());
     bool specialised = false;
-    const std::optional<std::string> switches = db.connection().params().value("SWITCHES");
-    const bool keepBound = switches && sameName(*switches, "BOUND");
-    for (int index : keepBound ? std::vector<int>() : general.switches) {
+    for (int index : db.connection().keepsSwitchesBound() ? kNoSwitches : general.switches) {
         const Variant& v = m_params.byName(m_paramOrder[static_cast<size_t>(index) - 1]).value();
         if (!v.isNumeric())
             continue;
