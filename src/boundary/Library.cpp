@@ -13,11 +13,12 @@
 #include "platform/db/Engine.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/MessageService.h"
+#include "platform/widgets/MessageBoxes.h"
 #include "platform/variant/Conversions.h"
 #include "platform/variant/FormatSettings.h"
 #include "session/TDataModule_Library.h"
 #include "session/TF_Erro.h"
-#include "stockreport/TF_REstoqueGeral.h"
+#include "stockscreen/TF_REstoqueGeral.h"
 
 namespace est03 {
 
@@ -73,6 +74,7 @@ void Library::load()
 {
     if (!QApplication::instance())
         m_ownApplication = new QApplication(g_argc, g_argv);
+    ui::MessageBoxes::install();
     forEachSharedForm([](auto*& form) { form = new std::remove_reference_t<decltype(*form)>(); });
     // The library's own formatting rules: dates as dd/mm/yyyy, numbers by the user's locale.
     FormatSettings fs = FormatSettings::system();

@@ -17,7 +17,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/QueryTableModel.h"
-#include "platform/ui/WaitCursor.h"
+#include "platform/widgets/WaitCursor.h"
 
 namespace est03 {
 

@@ -13,7 +13,7 @@
 #include "platform/ui/Guarded.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/QueryTableModel.h"
-#include "platform/ui/WaitCursor.h"
+#include "platform/widgets/WaitCursor.h"
 
 namespace est03 {
 

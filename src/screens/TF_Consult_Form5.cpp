@@ -6,7 +6,7 @@
 #include "platform/db/NameCompare.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Guarded.h"
-#include "platform/ui/WaitCursor.h"
+#include "platform/widgets/WaitCursor.h"
 #include "screens/PrintSetupDialog.h"
 #include "screens/ToolbarFrame.h"
 

@@ -19,9 +19,9 @@
 #include <QVBoxLayout>
 
 #include "platform/report/Paginator.h"
-#include "platform/report/ReportPrinter.h"
+#include "platform/preview/ReportPrinter.h"
 #include "platform/report/PageStore.h"
-#include "platform/report/PageViewer.h"
+#include "platform/preview/PageViewer.h"
 #include "platform/ui/Guarded.h"
 #include "screens/PreviewThumbnails.h"
 #include "screens/TNumEdit.h"

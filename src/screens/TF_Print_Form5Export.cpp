@@ -9,18 +9,18 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
-#include <xlsxwriter.h>
 
+#include "export/ReportPdf.h"
+#include "export/XlsxSheet.h"
+#include "export/XlsxWorkbook.h"
 #include "platform/db/Query.h"
-#include "platform/report/Paginator.h"
-#include "platform/report/PdfStreamWriter.h"
 #include "platform/ui/Guarded.h"
+#include "platform/widgets/WaitCursor.h"
 #include "platform/ui/MessageService.h"
 #include "platform/variant/Conversions.h"
 #include "platform/variant/FormatSettings.h"
 #include "screens/TF_Print_Form5.h"
 #include "screens/TF_RelatorioExportar.h"
-#include "screens/XlsxWorkbook.h"
 
 namespace est03 {
 
@@ -59,8 +59,7 @@ void TF_Print_Form5::exportar_pdf(report::ReportDefinition& ppRelatorio, const Q
 {
     if (overwriteRefused(caminho))
         return;
-    report::PdfStreamWriter writer(caminho, ppRelatorio.page.pageSize(), ppRelatorio.title);
-    report::Paginator(ppRelatorio, FormatSettings::library(), DateTime::now()).run(writer);
+    ReportPdf::write(ppRelatorio, caminho, ppRelatorio.title);
     ui::MessageService::information(QString(), QStringLiteral("Relatório exportado com sucesso"));
 }
 
@@ -76,12 +75,8 @@ void TF_Print_Form5::enviar_relatorio(report::ReportDefinition& ppRelatorio)
     const QString file = QDir(folder).filePath(
         QStringLiteral("estoque-fisico-%1.pdf").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmm"))));
     {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        struct Restore {
-            ~Restore() { QApplication::restoreOverrideCursor(); }
-        } restore;
-        report::PdfStreamWriter writer(file, ppRelatorio.page.pageSize(), ppRelatorio.title);
-        report::Paginator(ppRelatorio, FormatSettings::library(), DateTime::now()).run(writer);
+        ui::WaitCursor wait;
+        ReportPdf::write(ppRelatorio, file, ppRelatorio.title);
     }
     // The subject is the title the page header printed, where it has one.
     const report::Component* printed = ppRelatorio.pageHeader.find(QStringLiteral("lblTitulo"));
@@ -99,37 +94,15 @@ void TF_Print_Form5::exportar_excel2(db::Query& Q_Registro, const QString& camin
 {
     try {
         XlsxWorkbook book(caminho);
-        lxw_worksheet* sheet = book.addSheet(QStringLiteral("Relatório"));
-        lxw_format* date = book.format("dd/mm/yyyy hh:mm:ss");
+        XlsxSheet sheet = book.addSheet(QStringLiteral("Relatório"));
+        XlsxWorkbook::Format date = book.format({.number = "dd/mm/yyyy hh:mm:ss"});
         Q_Registro.first();
         for (int i = 0; i < Q_Registro.fieldCount(); ++i)
-            book.check(worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(i),
-                                              Q_Registro.field(i).displayName().c_str(), nullptr));
-        lxw_row_t row = 1;
-        for (; !Q_Registro.eof(); Q_Registro.next(), ++row) {
-            for (int i = 0; i < Q_Registro.fieldCount(); ++i) {
-                const Variant& v = Q_Registro.field(i).value();
-                const auto col = static_cast<lxw_col_t>(i);
-                if (v.isEmptyOrNull())
-                    continue;
-                // By the value's type: floating point and whole numbers (the engine's
-                // integers stand for 32-bit fields) as numbers, dates as dates, the rest as text.
-                switch (v.type()) {
-                case varDouble:
-                case varSingle:
-                case varInteger:
-                case varInt64:
-                    book.check(worksheet_write_number(sheet, row, col, v.toDouble(), nullptr));
-                    break;
-                case varDate:
-                    book.check(XlsxWorkbook::writeDate(sheet, row, col, v.toDateTime(), date));
-                    break;
-                default:
-                    book.check(worksheet_write_string(sheet, row, col, Q_Registro.field(i).asString().c_str(), nullptr));
-                    break;
-                }
-            }
-        }
+            sheet.text(0, i, QString::fromStdString(Q_Registro.field(i).displayName()));
+        // By the value's type: numbers as numbers, dates as dates, the rest as text.
+        for (int row = 1; !Q_Registro.eof(); Q_Registro.next(), ++row)
+            for (int i = 0; i < Q_Registro.fieldCount(); ++i)
+                sheet.value(row, i, Q_Registro.field(i).value(), nullptr, date);
         book.commit();
     } catch (const std::exception&) {
         ui::MessageService::information(
@@ -147,48 +120,41 @@ void TF_Print_Form5::exportar_excel(db::Query& Q_Registro, const QString& caminh
     if (overwriteRefused(caminho))
         return;
     const int columns = NumeroTotalColunas == 0 ? Q_Registro.fieldCount() : NumeroTotalColunas;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    struct Restore {
-        ~Restore() { QApplication::restoreOverrideCursor(); }
-    } restore;
+    ui::WaitCursor wait;
     XlsxWorkbook book(caminho);
-    lxw_worksheet* sheet = book.addSheet(QStringLiteral("Plan1"));
-    lxw_format* date = book.format("dd/mm/yyyy hh:mm:ss");
+    XlsxSheet sheet = book.addSheet(QStringLiteral("Plan1"));
+    XlsxWorkbook::Format date = book.format({.number = "dd/mm/yyyy hh:mm:ss"});
     const FormatSettings& fs = FormatSettings::library();
     std::vector<double> widths(static_cast<size_t>(columns), 0);
     Q_Registro.first();
     // The heads, with the first record's field names.
     for (int i = 0; !Q_Registro.eof() && i < columns && i < Q_Registro.fieldCount(); ++i) {
-        const db::Field& field = Q_Registro.field(i);
+        const QString name = QString::fromStdString(Q_Registro.field(i).displayName());
         double& width = widths[static_cast<size_t>(i)];
-        const auto name = static_cast<double>(QString::fromStdString(field.displayName()).size());
-        if (width < name)
-            width = name + 3;
-        book.check(worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(i), field.displayName().c_str(), nullptr));
+        if (width < name.size())
+            width = static_cast<double>(name.size()) + 3;
+        sheet.text(0, i, name);
     }
-    lxw_row_t row = 0;
-    for (; !Q_Registro.eof(); Q_Registro.next(), ++row) {
+    for (int row = 1; !Q_Registro.eof(); Q_Registro.next(), ++row) {
         for (int i = 0; i < columns && i < Q_Registro.fieldCount(); ++i) {
             const db::Field& field = Q_Registro.field(i);
             double& width = widths[static_cast<size_t>(i)];
-            const auto col = static_cast<lxw_col_t>(i);
             const std::string text = field.asString();
             const auto length = static_cast<double>(QString::fromStdString(text).size());
             if (!field.isNull() && width < length)
                 width = length + 5;
             // What the text reads as in the library's formats: a number, a date, else text.
-            if (const auto number = tryStrToFloat(text, fs)) {
-                book.check(worksheet_write_number(sheet, row + 1, col, *number, nullptr));
-            } else if (const auto when = tryStrToDateTime(text, fs)) {
-                book.check(XlsxWorkbook::writeDate(sheet, row + 1, col, *when, date));
-            } else if (!text.empty()) {
-                book.check(worksheet_write_string(sheet, row + 1, col, text.c_str(), nullptr));
-            }
+            Variant value = Variant::string(text);
+            if (const auto number = tryStrToFloat(text, fs))
+                value = Variant::real(*number);
+            else if (const auto when = tryStrToDateTime(text, fs))
+                value = Variant::date(*when);
+            sheet.value(row, i, value, nullptr, date);
         }
     }
     for (size_t i = 0; i < widths.size(); ++i)
         if (widths[i] > 0)
-            worksheet_set_column(sheet, static_cast<lxw_col_t>(i), static_cast<lxw_col_t>(i), widths[i], nullptr);
+            sheet.setColumnWidth(static_cast<int>(i), widths[i]);
     book.commit();
     ui::MessageService::information(QString(), QStringLiteral("Relatório exportado com sucesso"));
 }

@@ -12,7 +12,7 @@
 #include "platform/db/Query.h"
 #include "platform/report/Components.h"
 #include "platform/report/DataPipeline.h"
-#include "platform/report/ReportPrinter.h"
+#include "platform/preview/ReportPrinter.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/QueryTableModel.h"
 #include "platform/variant/Conversions.h"

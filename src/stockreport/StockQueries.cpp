@@ -13,6 +13,7 @@
 #include "platform/variant/Conversions.h"
 #include "platform/variant/FormatSettings.h"
 #include "stockreport/FilterState.h"
+#include "stockreport/UnknownName.h"
 
 namespace est03 {
 
@@ -465,7 +466,7 @@ const StockQuery& StockQueries::find(std::string_view queryOrHandler)
     for (const StockQuery& q : kHandlers)
         if (db::sameName(q.name, queryOrHandler) || db::sameName(q.handler, queryOrHandler))
             return q;
-    throw db::DatabaseError("No stock report query " + std::string(queryOrHandler));
+    throw UnknownName("stock report query", queryOrHandler);
 }
 
 const StockGrouping* StockQueries::grouping(int index)

@@ -115,4 +115,12 @@ report::PageModel StockReport::pages(const report::Paginator::Progress& progress
     return paginator.run(progress);
 }
 
+HeaderFill::Description StockReport::describe()
+{
+    m_summary.first();
+    return HeaderFill::describe(m_report, [this](const QString& field) {
+        return QString::fromStdString(m_summary.fieldByName(field.toStdString()).asString());
+    });
+}
+
 } // namespace est03

@@ -43,6 +43,9 @@ public:
     // boxes when the run lists them apart. None for a synthetic run.
     std::vector<LabelList> labelLists() const;
 
+    // The title and filters the page header shows, read at the summary's first row.
+    HeaderFill::Description describe();
+
     // Lays the report out over the summary query's rows as it stands.
     report::PageModel pages(const report::Paginator::Progress& progress = {});
 

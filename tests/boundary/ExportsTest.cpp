@@ -5,9 +5,11 @@
 #include <set>
 #include <string>
 
+// What another module can bind to: the global symbols (a linker may leave
+// local ones in the dynamic table, which nothing outside can see).
 TEST(Exports, ThePluginExportsExactlyItsThreeFunctions)
 {
-    FILE* nm = popen(("nm -D --defined-only " + std::string(EST03_PLUGIN)).c_str(), "r");
+    FILE* nm = popen(("nm -D --defined-only --extern-only " + std::string(EST03_PLUGIN)).c_str(), "r");
     ASSERT_NE(nm, nullptr);
     std::set<std::string> symbols;
     char line[512];

@@ -13,11 +13,12 @@
 #include "platform/ui/Guarded.h"
 #include "session/TDataModule_Library.h"
 #include "session/TF_Erro.h"
-#include "stockreport/CodeField.h"
-#include "stockreport/TF_REstoqueGeral.h"
+#include "stockscreen/CodeField.h"
+#include "stockscreen/TF_REstoqueGeral.h"
 #include "support/HostDbFixture.h"
 #include "support/ModalDriver.h"
 #include "support/RecordingMessageService.h"
+#include "support/StockScreenControls.h"
 
 using namespace est03;
 using namespace est03::db;
@@ -256,7 +257,7 @@ TEST_F(LibraryTest, ALookupPressedOnAScreenLeftOpenAfterLibExitSaysSo)
     ASSERT_NE(F_REstoqueGeral, nullptr);
     TF_REstoqueGeral* screen = F_REstoqueGeral;
     library().LibExit();
-    screen->linha->button->click();
+    test::StockScreenControls(*screen).linha.button->click();
     ASSERT_EQ(messages->boxes.size(), 1u);
     EXPECT_TRUE(messages->boxes.front().text.contains("LibExit")) << messages->boxes.front().text.toStdString();
 }

@@ -13,12 +13,14 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/report/ReportPrinter.h"
-#include "platform/ui/RadioGroup.h"
+#include "platform/preview/ReportPrinter.h"
+#include "platform/widgets/RadioGroup.h"
 #include "stockreport/StockPlant.h"
-#include "stockreport/TF_REstoqueGeral.h"
+#include "stockscreen/TF_REstoqueGeral.h"
 #include "support/CommandOutput.h"
 #include "support/RecordingMessageService.h"
+#include "support/PdfText.h"
+#include "support/StockScreenControls.h"
 
 namespace est03 {
 namespace {
@@ -120,7 +122,7 @@ protected:
 // The line of the printed report that holds the grand total.
 std::string grandTotal(const QString& pdf)
 {
-    const std::string text = test::commandOutput("pdftotext -layout '" + pdf.toStdString() + "' -");
+    const std::string text = test::pdfText(pdf, "-layout");
     const size_t at = text.find("Total Geral");
     return at == std::string::npos ? std::string() : text.substr(at, text.find('\n', at) - at);
 }
@@ -179,7 +181,7 @@ TEST_P(ReliabilityTest, TheScreenSaysHowToGoOnWhenItsSessionIsLostMidRunAndRunsO
     } reset;
     auto* screen = new TF_REstoqueGeral;
     screen->show();
-    screen->rgTipoRelatorio->setItemIndex(0);   // analytic: a detail statement per row
+    test::StockScreenControls(*screen).rgTipoRelatorio->setItemIndex(0);   // analytic: a detail statement per row
     screen->B_Imprime->click();
     ASSERT_EQ(printed, 1);
     const std::string before = grandTotal(dir.filePath("impresso-1.pdf"));

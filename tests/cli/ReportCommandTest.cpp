@@ -12,13 +12,15 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
-#include "platform/report/ReportPrinter.h"
-#include "platform/ui/RadioGroup.h"
+#include "platform/preview/ReportPrinter.h"
+#include "platform/widgets/RadioGroup.h"
 #include "stockreport/StockPlant.h"
-#include "stockreport/TF_REstoqueGeral.h"
+#include "stockscreen/TF_REstoqueGeral.h"
 #include "support/CommandOutput.h"
 #include "support/HostDbFixture.h"
 #include "support/SmtpServer.h"
+#include "support/PdfText.h"
+#include "support/StockScreenControls.h"
 
 namespace est03 {
 namespace {
@@ -401,7 +403,7 @@ TEST_F(ReportCommandTest, WorkbooksReadInLibreOfficeAsTheReportPrints)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string base = home + "/" + c.name;
-        const QString printed = QString::fromStdString(run("pdftotext -layout '" + base + ".pdf' -"));
+        const QString printed = QString::fromStdString(test::pdfText(QString::fromStdString(base + ".pdf"), "-layout"));
         ASSERT_FALSE(printed.isEmpty());
         EXPECT_FALSE(printed.contains("###")) << printed.toStdString();
         EXPECT_TRUE(printed.contains("Total Geral") || printed.contains("TOTAL")) << printed.toStdString();
@@ -416,7 +418,7 @@ TEST_F(ReportCommandTest, WorkbooksReadInLibreOfficeAsTheReportPrints)
             EXPECT_NE(firstRow.find(std::string("<t>") + head + "</t>"), std::string::npos) << head;
     }
     // Each chamber's total carries its figures: boxes 2, pieces 5, kilos 30 for chamber 1.
-    const QString chambers = QString::fromStdString(run("pdftotext -layout '" + home + "/camara-endereco.pdf' -"));
+    const QString chambers = QString::fromStdString(test::pdfText(QString::fromStdString(home + "/camara-endereco.pdf"), "-layout"));
     EXPECT_TRUE(chambers.contains(QRegularExpression("Total [^\n]*\\s2\\s+5\\s+30[.,]000"))) << chambers.toStdString();
 }
 
@@ -457,7 +459,7 @@ TEST_F(ReportCommandTest, ThePdfReadsAsTheScreensPrintOfTheSameFilters)
     {
         TF_REstoqueGeral screen;
         screen.show();
-        screen.rgTipoRelatorio->setItemIndex(1);
+        test::StockScreenControls(screen).rgTipoRelatorio->setItemIndex(1);
         screen.Imprime_Visualiza(screen.B_Imprime);
     }
     report::ReportPrinter::setChooser({});
@@ -468,8 +470,8 @@ TEST_F(ReportCommandTest, ThePdfReadsAsTheScreensPrintOfTheSameFilters)
         w.sort();
         return w;
     };
-    const QStringList a = words(run("pdftotext '" + ours.toStdString() + "' -"));
-    const QStringList b = words(run("pdftotext '" + printed.toStdString() + "' -"));
+    const QStringList a = words(test::pdfText(ours));
+    const QStringList b = words(test::pdfText(printed));
     EXPECT_GT(a.size(), 50);
     EXPECT_EQ(a, b);
 }

@@ -2,7 +2,7 @@
 
 #include <QTest>
 
-#include "platform/ui/DateEdit.h"
+#include "platform/widgets/DateEdit.h"
 #include "platform/variant/Conversions.h"
 
 using namespace est03;

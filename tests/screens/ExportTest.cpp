@@ -22,8 +22,10 @@
 #include "platform/report/ReportDefinition.h"
 #include "screens/TF_Print_Form5.h"
 #include "screens/TF_RelatorioExportar.h"
-#include "screens/XlsxWorkbook.h"
+#include "export/XlsxSheet.h"
+#include "export/XlsxWorkbook.h"
 #include "support/CommandOutput.h"
+#include "support/PdfText.h"
 #include "platform/ui/MessageBoxTexts.h"
 #include "support/HostDbFixture.h"
 #include "support/ModalDriver.h"
@@ -120,7 +122,7 @@ TEST_F(ExportTest, TheDialogAsksForAPathAndAlwaysAppendsPdf)
     EXPECT_TRUE(QFile::exists(path + ".pdf"));   // "x.pdf" gives "x.pdf.pdf"
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_EQ(texts().last(), "Relatório exportado com sucesso");
-    EXPECT_NE(run("pdftotext '" + path.toStdString() + ".pdf' -").find("101"), std::string::npos);
+    EXPECT_NE(test::pdfText(path + ".pdf").find("101"), std::string::npos);
 }
 
 TEST_F(ExportTest, AnExistingFileIsOverwrittenOnlyOnYes)
@@ -294,10 +296,10 @@ TEST_F(ExportTest, AFullDiskCutsNoFileShortAndIsReported)
     {
         FileSizeLimit full(1 << 20);
         XlsxWorkbook workbook(book);
-        lxw_worksheet* sheet = workbook.addSheet(QStringLiteral("Estoque"));
-        for (lxw_row_t r = 0; r < 200000; ++r)
-            for (lxw_col_t c = 0; c < 3; ++c)
-                worksheet_write_number(sheet, r, c, 1, nullptr);
+        XlsxSheet sheet = workbook.addSheet(QStringLiteral("Estoque"));
+        for (int r = 0; r < 200000; ++r)
+            for (int c = 0; c < 3; ++c)
+                sheet.value(r, c, Variant::real(1), nullptr, nullptr);
         EXPECT_THROW(workbook.commit(), std::runtime_error);
     }
     // The report as a PDF: the error carries the system's reason.
@@ -323,7 +325,7 @@ TEST_F(ExportTest, AWorkbookTakesTheModeOfTheFileItReplacesOrTheUmasks)
     const QString book = dir.filePath("estoque.xlsx");
     auto write = [&book](double value) {
         XlsxWorkbook workbook(book);
-        worksheet_write_number(workbook.addSheet(QStringLiteral("Estoque")), 0, 0, value, nullptr);
+        workbook.addSheet(QStringLiteral("Estoque")).value(0, 0, Variant::real(value), nullptr, nullptr);
         workbook.commit();
     };
     auto modeOf = [&book] {

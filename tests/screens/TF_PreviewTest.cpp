@@ -12,14 +12,14 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "platform/report/PageViewer.h"
+#include "platform/preview/PageViewer.h"
 #include "platform/report/ReportDefinition.h"
 #include "platform/variant/FormatSettings.h"
 #include "screens/PreviewThumbnails.h"
 #include "screens/TF_Preview.h"
 #include "screens/TNumEdit.h"
 #include "platform/report/PageStore.h"
-#include "platform/report/ReportPrinter.h"
+#include "platform/preview/ReportPrinter.h"
 #include "support/CommandOutput.h"
 #include "support/HangWatchdog.h"
 #include "support/TablePipeline.h"
@@ -34,13 +34,7 @@ using namespace est03::report;
 
 namespace {
 
-std::vector<test::TablePipeline::Row> boxRows(int count)
-{
-    std::vector<test::TablePipeline::Row> rows;
-    for (int i = 1; i <= count; ++i)
-        rows.push_back({{"CAIXA", Variant::integer(i)}});
-    return rows;
-}
+using test::boxRows;
 
 // One box number per 6 mm row.
 void listBoxes(ReportDefinition& report, DataPipeline& data)

@@ -11,13 +11,14 @@
 #include <QPrinter>
 
 #include "platform/report/Paginator.h"
-#include "platform/report/ReportPrinter.h"
+#include "platform/preview/ReportPrinter.h"
 #include "platform/ui/QueryTableModel.h"
 #include "session/TF_Erro.h"
 #include "session/TF_ProcessarContabilizacaoInconsistencia.h"
 #include "support/HostDbFixture.h"
 #include "support/ModalDriver.h"
 #include "support/RecordingMessageService.h"
+#include "support/PdfText.h"
 
 #include <sqlite3.h>
 
@@ -227,10 +228,7 @@ TEST_F(ErrorDialogTest, InconsistencyReportPrintsTheRowsWithCompanyAndPeriod)
     screen.B_Imprime->click();
     report::ReportPrinter::setChooser({});
 
-    QProcess text;
-    text.start("pdftotext", {"-layout", pdf, "-"});
-    ASSERT_TRUE(text.waitForFinished(30000));
-    const QString out = QString::fromUtf8(text.readAllStandardOutput());
+    const QString out = QString::fromStdString(test::pdfText(pdf, "-layout"));
     for (const QString& expected : {QStringLiteral("Relação Inconsistências Contabilização"),
                                     QStringLiteral("<Todas>"), screen.sPeriodoContabil, QStringLiteral("000401"),
                                     QStringLiteral("000402"), QStringLiteral("Conta sem rateio"),

@@ -23,18 +23,19 @@
 #include "lookup/TF_PesquisaGlobal5.h"
 #include "lookup/TF_PesquisaGlobal5Report.h"
 #include "lookup/TF_PesquisaMultiplaSelecao5.h"
-#include "platform/report/PageViewer.h"
-#include "platform/report/ReportPrinter.h"
-#include "platform/ui/DateEdit.h"
+#include "platform/preview/PageViewer.h"
+#include "platform/preview/ReportPrinter.h"
+#include "platform/widgets/DateEdit.h"
 #include "platform/ui/QueryTableModel.h"
-#include "platform/ui/RadioGroup.h"
-#include "stockreport/CodeField.h"
+#include "platform/widgets/RadioGroup.h"
 #include "screens/TF_Preview.h"
 #include "screens/TF_RelatorioExportar.h"
-#include "stockreport/TF_REstoqueGeral.h"
+#include "stockscreen/TF_REstoqueGeral.h"
 #include "support/CommandOutput.h"
 #include "support/ModalDriver.h"
 #include "support/RecordingMessageService.h"
+#include "support/StockScreenControls.h"
+#include "support/PdfText.h"
 
 using namespace est03;
 
@@ -115,6 +116,8 @@ protected:
         });
     }
 
+    test::StockScreenControls controls() const { return test::StockScreenControls(*screen); }
+
     std::shared_ptr<test::RecordingMessageService> messages;
     std::unique_ptr<CountingScreen> screen;
 };
@@ -127,49 +130,51 @@ INSTANTIATE_TEST_SUITE_P(Sqlite, FilterPanelTest, ::testing::Values(test::Backen
 TEST_P(FilterPanelTest, OpensWithItsDefaultsInTheShowOrder)
 {
     CountingScreen& s = *screen;
+    const test::StockScreenControls c(s);
     EXPECT_EQ(s.windowTitle(), "EST03 - Estoque Físico de Produto Acabado");
     EXPECT_EQ(s.height(), 665);   // company 1 prints no slaughter lots
-    EXPECT_FALSE(s.pnlLote->isVisibleTo(&s));
-    EXPECT_EQ(s.pnlFiltro->height(), 416);
-    EXPECT_EQ(s.empresa->text(), "0");
-    EXPECT_EQ(s.empresa->label->text(), "<Todas>");
-    EXPECT_EQ(s.almoxarifado->text(), "10");   // the session company's default warehouse
-    EXPECT_EQ(s.almoxarifado->label->text(), "EXPEDICAO");
-    EXPECT_EQ(s.cmbQuebra->count(), 16);
-    EXPECT_EQ(s.cmbQuebra->currentText(), "por Linha de Produto");
-    EXPECT_EQ(s.cmbQuebra->itemText(14), "por Camara e Endereço");
-    EXPECT_FALSE(s.Pnl_CamaraEndereco->isVisibleTo(&s));
-    EXPECT_FALSE(s.chkAgruparEnderecadas->isEnabled());
-    EXPECT_EQ(s.rgTipoRelatorio->itemIndex(), 1);
-    EXPECT_EQ(s.grpbxProducaoBloqueada->itemIndex(), 0);
-    EXPECT_EQ(s.EdtDiasEstoqueFim->text(), "9999");
-    EXPECT_TRUE(s.mixProduto->edit->isReadOnly());
-    EXPECT_FALSE(s.mixProduto->button->isEnabled());
+    EXPECT_FALSE(c.pnlLote->isVisibleTo(&s));
+    EXPECT_EQ(c.pnlFiltro->height(), 416);
+    EXPECT_EQ(c.empresa.text(), "0");
+    EXPECT_EQ(c.empresa.label->text(), "<Todas>");
+    EXPECT_EQ(c.almoxarifado.text(), "10");   // the session company's default warehouse
+    EXPECT_EQ(c.almoxarifado.label->text(), "EXPEDICAO");
+    EXPECT_EQ(c.cmbQuebra->count(), 16);
+    EXPECT_EQ(c.cmbQuebra->currentText(), "por Linha de Produto");
+    EXPECT_EQ(c.cmbQuebra->itemText(14), "por Camara e Endereço");
+    EXPECT_FALSE(c.Pnl_CamaraEndereco->isVisibleTo(&s));
+    EXPECT_FALSE(c.chkAgruparEnderecadas->isEnabled());
+    EXPECT_EQ(c.rgTipoRelatorio->itemIndex(), 1);
+    EXPECT_EQ(c.grpbxProducaoBloqueada->itemIndex(), 0);
+    EXPECT_EQ(c.EdtDiasEstoqueFim->text(), "9999");
+    EXPECT_TRUE(c.mixProduto.edit->isReadOnly());
+    EXPECT_FALSE(c.mixProduto.button->isEnabled());
     EXPECT_TRUE(messages->boxes.empty());
 }
 
 TEST_P(FilterPanelTest, ExportarRunsTheFocusedFieldsCheckFirst)
 {
     TF_REstoqueGeral real;
+    const test::StockScreenControls rc(real);
     real.show();
     QApplication::setActiveWindow(&real);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&real));
     // A production period from ten days ago: the run rewrites the upper days bound to 10.
-    real.Chk_Periodo->click();
-    real.DT_Inicial->setDate(DateTime(std::floor(DateTime::now().days()) - 10));
-    real.DT_Final->setDate(DateTime(std::floor(DateTime::now().days())));
-    real.produto->edit->setFocus();
-    QTest::keyClicks(real.produto->edit, "99999");
+    rc.Chk_Periodo->click();
+    rc.DT_Inicial->setDate(DateTime(std::floor(DateTime::now().days()) - 10));
+    rc.DT_Final->setDate(DateTime(std::floor(DateTime::now().days())));
+    rc.produto.edit->setFocus();
+    QTest::keyClicks(rc.produto.edit, "99999");
     test::ModalDriver driver([](QWidget* w) { w->close(); });
     real.B_Exportar->click();
     EXPECT_EQ(driver.appearances, 0);   // no export dialog
     EXPECT_EQ(messages->texts(),
               QStringList{"Produto não encontrado para esta linha ou não cadastrado no sistema!"});
-    EXPECT_TRUE(real.produto->edit->hasFocus());
+    EXPECT_TRUE(rc.produto.edit->hasFocus());
     // Once the field is right, Exportar runs the report's checks and shows what they rewrote.
     real.B_Exportar->click();
     EXPECT_EQ(driver.appearances, 1);
-    EXPECT_EQ(real.EdtDiasEstoqueFim->text(), "10");
+    EXPECT_EQ(rc.EdtDiasEstoqueFim->text(), "10");
 }
 
 TEST_P(FilterPanelTest, EnviaAttachesTheReportToANewMessageOrSaysWhereItIs)
@@ -202,7 +207,7 @@ TEST_P(FilterPanelTest, EnviaAttachesTheReportToANewMessageOrSaysWhereItIs)
     EXPECT_EQ(args[2], "--attach");
     EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('|').toStdString();
     // The attachment is the report, as a reader opens it.
-    const std::string text = test::commandOutput("pdftotext '" + args[3].toStdString() + "' -");
+    const std::string text = test::pdfText(args[3]);
     EXPECT_NE(text.find("Estoque Físico"), std::string::npos) << text.substr(0, 400);
     EXPECT_NE(text.find(args[1].toStdString()), std::string::npos) << args[1].toStdString();
 
@@ -220,57 +225,58 @@ TEST_P(FilterPanelTest, EnviaAttachesTheReportToANewMessageOrSaysWhereItIs)
 TEST_P(FilterPanelTest, CodeFieldsDescribeWhatIsTyped)
 {
     struct Case {
-        CodeField* CountingScreen::*field;
+        test::CodeFieldControls test::StockScreenControls::*field;
         const char* typed;
         const char* text;
         const char* label;
     };
     const Case cases[] = {
-        {&CountingScreen::camara, "-", "0", "<Todas>"},
-        {&CountingScreen::camara, "-1", "-1", "<Sem Câmara>"},
-        {&CountingScreen::camara, "101", "101", "CAMARA UM"},
-        {&CountingScreen::camara, "999", "999", ""},   // unknown codes are no error
-        {&CountingScreen::contrato, "-", "0", "<Todos>"},
-        {&CountingScreen::contrato, "-1", "-1", " <Sem Contrato>"},
-        {&CountingScreen::contrato, "7", "7", "CONTRATO SETE"},
-        {&CountingScreen::linha, "", "0", "<Todas>"},
-        {&CountingScreen::linha, "10", "10", "BOVINOS"},
-        {&CountingScreen::linha, "1a0", "10", "BOVINOS"},   // letters are not taken
-        {&CountingScreen::conservacao, "2", "2", "CONGELADO"},
-        {&CountingScreen::empresa, "2", "2", "FRIGO DOIS"},
+        {&test::StockScreenControls::camara, "-", "0", "<Todas>"},
+        {&test::StockScreenControls::camara, "-1", "-1", "<Sem Câmara>"},
+        {&test::StockScreenControls::camara, "101", "101", "CAMARA UM"},
+        {&test::StockScreenControls::camara, "999", "999", ""},   // unknown codes are no error
+        {&test::StockScreenControls::contrato, "-", "0", "<Todos>"},
+        {&test::StockScreenControls::contrato, "-1", "-1", " <Sem Contrato>"},
+        {&test::StockScreenControls::contrato, "7", "7", "CONTRATO SETE"},
+        {&test::StockScreenControls::linha, "", "0", "<Todas>"},
+        {&test::StockScreenControls::linha, "10", "10", "BOVINOS"},
+        {&test::StockScreenControls::linha, "1a0", "10", "BOVINOS"},   // letters are not taken
+        {&test::StockScreenControls::conservacao, "2", "2", "CONGELADO"},
+        {&test::StockScreenControls::empresa, "2", "2", "FRIGO DOIS"},
     };
+    const test::StockScreenControls controls(*screen);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        CodeField* field = (*screen).*(c.field);
-        enter(field->edit, c.typed);
-        EXPECT_EQ(field->text(), c.text);
-        EXPECT_EQ(field->label->text(), c.label);
+        const test::CodeFieldControls& field = controls.*(c.field);
+        enter(field.edit, c.typed);
+        EXPECT_EQ(field.text(), c.text);
+        EXPECT_EQ(field.label->text(), c.label);
     }
     EXPECT_TRUE(messages->boxes.empty());
 }
 
 TEST_P(FilterPanelTest, APickedProductOutsideTheLineWarnsAndResets)
 {
-    enter(screen->linha->edit, "10");
+    enter(controls().linha.edit, "10");
     {
         test::ModalDriver driver = pickRow("1001");
-        screen->produto->button->click();
+        controls().produto.button->click();
     }
-    EXPECT_EQ(screen->produto->text(), "1001");
-    EXPECT_EQ(screen->produto->label->text(), "PICANHA");
+    EXPECT_EQ(controls().produto.text(), "1001");
+    EXPECT_EQ(controls().produto.label->text(), "PICANHA");
     // The lookup lists the line's products only: the liver is typed instead.
-    enter(screen->produto->edit, "2001");
+    enter(controls().produto.edit, "2001");
     ASSERT_EQ(messages->boxes.size(), 1u);
     EXPECT_EQ(messages->boxes.front().text, "Produto não encontrado para esta linha ou não cadastrado no sistema!");
-    EXPECT_EQ(screen->produto->text(), "0");
-    EXPECT_TRUE(screen->produto->edit->hasFocus());
-    EXPECT_EQ(screen->produto->label->text(), "PICANHA");   // the label keeps its caption
+    EXPECT_EQ(controls().produto.text(), "0");
+    EXPECT_TRUE(controls().produto.edit->hasFocus());
+    EXPECT_EQ(controls().produto.label->text(), "PICANHA");   // the label keeps its caption
 }
 
 TEST_P(FilterPanelTest, AFailedFieldCheckStopsTheAction)
 {
-    screen->produto->edit->setFocus();
-    QTest::keyClicks(screen->produto->edit, "9999");
+    controls().produto.edit->setFocus();
+    QTest::keyClicks(controls().produto.edit, "9999");
     screen->B_Visualiza->click();
     EXPECT_EQ(screen->runs, 0);
     EXPECT_EQ(messages->boxes.size(), 1u);
@@ -280,56 +286,59 @@ TEST_P(FilterPanelTest, AFailedFieldCheckStopsTheAction)
 
 TEST_P(FilterPanelTest, AConversionErrorIsReportedAndTheFieldKeepsItsText)
 {
-    enter(screen->camara->edit, "5-");
+    enter(controls().camara.edit, "5-");
     ASSERT_EQ(messages->boxes.size(), 1u);
     EXPECT_EQ(messages->boxes.front().kind, ui::MessageService::Kind::Error);
-    EXPECT_EQ(screen->camara->text(), "5-");
+    EXPECT_EQ(controls().camara.text(), "5-");
 }
 
 TEST_P(FilterPanelTest, ProductTypesNeverAllGoAway)
 {
     CountingScreen& s = *screen;
+    const test::StockScreenControls c(s);
     auto click = [](QCheckBox* c) { QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(4, c->height() / 2)); };
-    click(s.chkDesossa);
-    click(s.chkMiudos);
-    click(s.chkSubProduto);
-    click(s.chkTendal);   // the last one: its successor takes over
-    EXPECT_FALSE(s.chkTendal->isChecked());
-    EXPECT_TRUE(s.chkDesossa->isChecked());
-    click(s.chkDesossa);   // Desossa alone → Miúdos
-    EXPECT_TRUE(s.chkMiudos->isChecked());
-    click(s.chkSubProduto);
-    click(s.chkMiudos);
-    EXPECT_TRUE(s.chkSubProduto->isChecked());
-    click(s.chkSubProduto);   // Sub-Produto alone wraps to Tendal
-    EXPECT_TRUE(s.chkTendal->isChecked());
-    EXPECT_FALSE(s.chkSubProduto->isChecked());
+    click(c.chkDesossa);
+    click(c.chkMiudos);
+    click(c.chkSubProduto);
+    click(c.chkTendal);   // the last one: its successor takes over
+    EXPECT_FALSE(c.chkTendal->isChecked());
+    EXPECT_TRUE(c.chkDesossa->isChecked());
+    click(c.chkDesossa);   // Desossa alone → Miúdos
+    EXPECT_TRUE(c.chkMiudos->isChecked());
+    click(c.chkSubProduto);
+    click(c.chkMiudos);
+    EXPECT_TRUE(c.chkSubProduto->isChecked());
+    click(c.chkSubProduto);   // Sub-Produto alone wraps to Tendal
+    EXPECT_TRUE(c.chkTendal->isChecked());
+    EXPECT_FALSE(c.chkSubProduto->isChecked());
 }
 
 TEST_P(FilterPanelTest, DatesFollowTheirBoxesAndBaseDateSwitchesBlockedProduction)
 {
     CountingScreen& s = *screen;
-    s.ckbDataBase->click();
-    EXPECT_TRUE(s.edtDataBase->isEnabled());
-    EXPECT_EQ(s.grpbxProducaoBloqueada->itemIndex(), 1);   // "Não Listar"
-    s.edtDataBase->setDate(DateTime::fromDate(2026, 12, 1));
-    s.ckbDataBase->click();
-    EXPECT_FALSE(s.edtDataBase->isEnabled());
-    EXPECT_TRUE(s.edtDataBase->isEmpty());
-    s.Chk_Periodo->click();
-    EXPECT_TRUE(s.DT_Inicial->isEnabled() && s.DT_Final->isEnabled());
-    EXPECT_FALSE(s.DT_EmbalagemInicio->isEnabled());
-    enter(s.EdtDiasEstoqueFim, "");
-    EXPECT_EQ(s.EdtDiasEstoqueFim->text(), "0");
+    const test::StockScreenControls c(s);
+    c.ckbDataBase->click();
+    EXPECT_TRUE(c.edtDataBase->isEnabled());
+    EXPECT_EQ(c.grpbxProducaoBloqueada->itemIndex(), 1);   // "Não Listar"
+    c.edtDataBase->setDate(DateTime::fromDate(2026, 12, 1));
+    c.ckbDataBase->click();
+    EXPECT_FALSE(c.edtDataBase->isEnabled());
+    EXPECT_TRUE(c.edtDataBase->isEmpty());
+    c.Chk_Periodo->click();
+    EXPECT_TRUE(c.DT_Inicial->isEnabled() && c.DT_Final->isEnabled());
+    EXPECT_FALSE(c.DT_EmbalagemInicio->isEnabled());
+    enter(c.EdtDiasEstoqueFim, "");
+    EXPECT_EQ(c.EdtDiasEstoqueFim->text(), "0");
 }
 
 TEST_P(FilterPanelTest, PicksAreAppendedBehindTypedLines)
 {
     CountingScreen& s = *screen;
-    s.edtEspecieMovimento->setFocus();
-    QTest::keyClicks(s.edtEspecieMovimento, "XYZ");
-    QTest::keyClick(s.edtEspecieMovimento, Qt::Key_Return);   // Enter moves on
-    EXPECT_FALSE(s.edtEspecieMovimento->hasFocus());
+    const test::StockScreenControls c(s);
+    c.edtEspecieMovimento->setFocus();
+    QTest::keyClicks(c.edtEspecieMovimento, "XYZ");
+    QTest::keyClick(c.edtEspecieMovimento, Qt::Key_Return);   // Enter moves on
+    EXPECT_FALSE(c.edtEspecieMovimento->hasFocus());
     for (int use = 0; use < 2; ++use) {
         test::ModalDriver driver([](QWidget* w) {
             auto* d = dynamic_cast<TF_PesquisaMultiplaSelecao5*>(w);
@@ -337,9 +346,9 @@ TEST_P(FilterPanelTest, PicksAreAppendedBehindTypedLines)
             d->B_SelecionarTudoClick();
             d->B_OK->click();
         });
-        s.btnEspecieMovimento->click();
+        c.btnEspecieMovimento->click();
     }
-    EXPECT_EQ(s.edtEspecieMovimento->toPlainText(), "XYZ\nPRD\nTRF\nPRD\nTRF");
+    EXPECT_EQ(c.edtEspecieMovimento->toPlainText(), "XYZ\nPRD\nTRF\nPRD\nTRF");
 }
 
 TEST_P(FilterPanelTest, F3InTheReadOnlyMixEditOpensTheMixLookup)
@@ -349,137 +358,142 @@ TEST_P(FilterPanelTest, F3InTheReadOnlyMixEditOpensTheMixLookup)
         shown += w == F_PesquisaGlobal5 ? 1 : 0;
         F_PesquisaGlobal5->B_Cancela->click();
     });
-    QTest::keyClick(screen->mixProduto->edit, Qt::Key_F3);
+    QTest::keyClick(controls().mixProduto.edit, Qt::Key_F3);
     EXPECT_EQ(shown, 1);
-    EXPECT_EQ(screen->mixProduto->text(), "");
+    EXPECT_EQ(controls().mixProduto.text(), "");
 }
 
 TEST_P(FilterPanelTest, TheMixEditFollowsItsCheckBox)
 {
     CountingScreen& s = *screen;
-    QLineEdit* edit = s.mixProduto->edit;
+    const test::StockScreenControls c(s);
+    QLineEdit* edit = c.mixProduto.edit;
     // The colour the edit is painted with, away from its text.
     auto fill = [edit] { return edit->grab().toImage().pixelColor(edit->width() - 6, edit->height() / 2); };
     const QColor face = edit->palette().color(QPalette::Button);
     const QColor window = QApplication::palette(edit).color(QPalette::Base);
     ASSERT_NE(face, window);
     EXPECT_EQ(fill(), face);   // read-only from the start
-    s.ckbMixProduto->click();
+    c.ckbMixProduto->click();
     EXPECT_FALSE(edit->isReadOnly());
     EXPECT_EQ(fill(), window);
-    s.ckbMixProduto->click();
+    c.ckbMixProduto->click();
     EXPECT_TRUE(edit->isReadOnly());
     EXPECT_EQ(fill(), face);
     // Enter from the product goes to the check box, then to its mix.
-    enter(s.produto->edit, "0");
-    s.produto->edit->setFocus();
-    QTest::keyClick(s.produto->edit, Qt::Key_Return);
-    EXPECT_EQ(QApplication::focusWidget(), s.ckbMixProduto);
-    QTest::keyClick(s.ckbMixProduto, Qt::Key_Tab);
+    enter(c.produto.edit, "0");
+    c.produto.edit->setFocus();
+    QTest::keyClick(c.produto.edit, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), c.ckbMixProduto);
+    QTest::keyClick(c.ckbMixProduto, Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), edit);
 }
 
 TEST_P(FilterPanelTest, TheGroupingListClosingUpShowsTheAddressPanelOfItsEntry)
 {
     CountingScreen& s = *screen;
+    const test::StockScreenControls c(s);
     {
-        const QSignalBlocker quiet(s.cmbQuebra);   // the change handler stays out of it
-        s.cmbQuebra->setCurrentIndex(14);
+        const QSignalBlocker quiet(c.cmbQuebra);   // the change handler stays out of it
+        c.cmbQuebra->setCurrentIndex(14);
     }
-    EXPECT_FALSE(s.Pnl_CamaraEndereco->isVisibleTo(&s));
-    s.cmbQuebra->showPopup();
-    s.cmbQuebra->hidePopup();
-    EXPECT_TRUE(s.Pnl_CamaraEndereco->isVisibleTo(&s));
+    EXPECT_FALSE(c.Pnl_CamaraEndereco->isVisibleTo(&s));
+    c.cmbQuebra->showPopup();
+    c.cmbQuebra->hidePopup();
+    EXPECT_TRUE(c.Pnl_CamaraEndereco->isVisibleTo(&s));
 }
 
 TEST_P(FilterPanelTest, ACompanyBringsItsWarehouseAndItsLotPanel)
 {
     CountingScreen& s = *screen;
-    enter(s.empresa->edit, "2");
-    EXPECT_EQ(s.almoxarifado->text(), "20");
-    EXPECT_EQ(s.almoxarifado->label->text(), "FILIAL");
-    EXPECT_TRUE(s.pnlLote->isVisibleTo(&s));
+    const test::StockScreenControls c(s);
+    enter(c.empresa.edit, "2");
+    EXPECT_EQ(c.almoxarifado.text(), "20");
+    EXPECT_EQ(c.almoxarifado.label->text(), "FILIAL");
+    EXPECT_TRUE(c.pnlLote->isVisibleTo(&s));
     EXPECT_EQ(s.height(), 727);
-    enter(s.empresa->edit, "1");
-    EXPECT_EQ(s.almoxarifado->text(), "10");
-    EXPECT_FALSE(s.pnlLote->isVisibleTo(&s));
+    enter(c.empresa.edit, "1");
+    EXPECT_EQ(c.almoxarifado.text(), "10");
+    EXPECT_FALSE(c.pnlLote->isVisibleTo(&s));
     EXPECT_EQ(s.height(), 665);
     // A warehouse of another company is refused; the code stays.
-    enter(s.almoxarifado->edit, "20");
+    enter(c.almoxarifado.edit, "20");
     ASSERT_EQ(messages->boxes.size(), 1u);
     EXPECT_EQ(messages->boxes.front().title, "..:: Atenção ::..");
     EXPECT_EQ(messages->boxes.front().text, "Almoxarifado não localizado!");
-    EXPECT_EQ(s.almoxarifado->text(), "20");
-    EXPECT_EQ(s.almoxarifado->label->text(), "");
+    EXPECT_EQ(c.almoxarifado.text(), "20");
+    EXPECT_EQ(c.almoxarifado.label->text(), "");
     // Cancelling the warehouse lookup sets it to all.
     {
         test::ModalDriver driver([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
-        s.almoxarifado->button->click();
+        c.almoxarifado.button->click();
     }
-    EXPECT_EQ(s.almoxarifado->text(), "0");
-    EXPECT_EQ(s.almoxarifado->label->text(), "<Todos>");
+    EXPECT_EQ(c.almoxarifado.text(), "0");
+    EXPECT_EQ(c.almoxarifado.label->text(), "<Todos>");
 }
 
 TEST_P(FilterPanelTest, TheChamberAndAddressGroupingFollowsTheChamber)
 {
     CountingScreen& s = *screen;
-    s.cmbQuebra->setCurrentIndex(14);
-    EXPECT_TRUE(s.Pnl_CamaraEndereco->isVisibleTo(&s));
-    EXPECT_TRUE(s.Pnl_Endereco->isVisibleTo(&s));
-    enter(s.endereco->edit, "3");
-    EXPECT_EQ(s.endereco->label->text(), "RUA A 01");
+    const test::StockScreenControls c(s);
+    c.cmbQuebra->setCurrentIndex(14);
+    EXPECT_TRUE(c.Pnl_CamaraEndereco->isVisibleTo(&s));
+    EXPECT_TRUE(c.Pnl_Endereco->isVisibleTo(&s));
+    enter(c.endereco.edit, "3");
+    EXPECT_EQ(c.endereco.label->text(), "RUA A 01");
     EXPECT_EQ(s.filterState().V_Id_EnderecoAlmoxarifado, "5");
-    enter(s.camara->edit, "102");   // a chamber with a structured address
-    EXPECT_TRUE(s.Pnl_EstruturaEndereco->isVisibleTo(&s));
-    EXPECT_FALSE(s.Pnl_Endereco->isVisibleTo(&s));
-    EXPECT_EQ(s.endereco->text(), "0");
-    enter(s.Edt_CamaraRua, "01");
-    enter(s.camara->edit, "101");   // back to a plain one: the address row, its parts cleared
-    EXPECT_TRUE(s.Pnl_Endereco->isVisibleTo(&s));
-    EXPECT_EQ(s.Edt_CamaraRua->text(), "");
-    enter(s.endereco->edit, "3");
-    s.cmbQuebra->setCurrentIndex(0);   // another grouping resets the address
-    EXPECT_EQ(s.endereco->text(), "0");
-    EXPECT_EQ(s.endereco->label->text(), "<Todos>");
-    EXPECT_FALSE(s.Pnl_CamaraEndereco->isVisibleTo(&s));
+    enter(c.camara.edit, "102");   // a chamber with a structured address
+    EXPECT_TRUE(c.Pnl_EstruturaEndereco->isVisibleTo(&s));
+    EXPECT_FALSE(c.Pnl_Endereco->isVisibleTo(&s));
+    EXPECT_EQ(c.endereco.text(), "0");
+    enter(c.Edt_CamaraRua, "01");
+    enter(c.camara.edit, "101");   // back to a plain one: the address row, its parts cleared
+    EXPECT_TRUE(c.Pnl_Endereco->isVisibleTo(&s));
+    EXPECT_EQ(c.Edt_CamaraRua->text(), "");
+    enter(c.endereco.edit, "3");
+    c.cmbQuebra->setCurrentIndex(0);   // another grouping resets the address
+    EXPECT_EQ(c.endereco.text(), "0");
+    EXPECT_EQ(c.endereco.label->text(), "<Todos>");
+    EXPECT_FALSE(c.Pnl_CamaraEndereco->isVisibleTo(&s));
     // Analytic report: the addressed lists may be grouped only outside grouping 14.
-    s.rgTipoRelatorio->setItemIndex(0);
+    c.rgTipoRelatorio->setItemIndex(0);
     s.rgTipoRelatorioClick();
-    EXPECT_TRUE(s.chkAgruparEnderecadas->isEnabled());
+    EXPECT_TRUE(c.chkAgruparEnderecadas->isEnabled());
 }
 
 TEST_P(FilterPanelTest, TheFilterStateHoldsEveryFieldOfTheScreen)
 {
     CountingScreen& s = *screen;
-    enter(s.empresa->edit, "1");
-    enter(s.linha->edit, "10");
-    enter(s.camara->edit, "101");
-    enter(s.contrato->edit, "7");
-    enter(s.conservacao->edit, "1");
-    enter(s.produto->edit, "1001");
-    s.ckbMixProduto->click();
-    enter(s.mixProduto->edit, "1");
-    s.MemoSIF->setPlainText("1234\n2468");
-    s.edtEspecieMovimento->setPlainText("PRD");
-    s.memoLoteAbate->setPlainText("501");
-    s.chkMiudos->click();
-    s.ckbDataBase->click();
-    s.edtDataBase->setDate(DateTime::fromDate(2026, 12, 10));
-    s.Chk_Periodo->click();
-    s.DT_Inicial->setDate(DateTime::fromDate(2026, 11, 1));
-    s.DT_Final->setDate(DateTime::fromDate(2026, 11, 30));
-    s.chk_dataEmbalagem->click();
-    s.DT_EmbalagemInicio->setDate(DateTime::fromDate(2026, 11, 2));
-    s.DT_EmbalagemFim->setDate(DateTime::fromDate(2026, 11, 29));
-    enter(s.EdtDiasEstoqueIni, "2");
-    enter(s.EdtDiasEstoqueFim, "40");
-    s.chkListarSomenteCaixasDisponivel->click();
-    s.grpbxProducaoBloqueada->setItemIndex(2);
-    s.cmbQuebra->setCurrentIndex(5);   // a change of grouping clears the grouping of addressed boxes
-    s.rgOrdenacao->setItemIndex(1);
-    s.rgTipoRelatorio->setItemIndex(0);
+    const test::StockScreenControls c(s);
+    enter(c.empresa.edit, "1");
+    enter(c.linha.edit, "10");
+    enter(c.camara.edit, "101");
+    enter(c.contrato.edit, "7");
+    enter(c.conservacao.edit, "1");
+    enter(c.produto.edit, "1001");
+    c.ckbMixProduto->click();
+    enter(c.mixProduto.edit, "1");
+    c.MemoSIF->setPlainText("1234\n2468");
+    c.edtEspecieMovimento->setPlainText("PRD");
+    c.memoLoteAbate->setPlainText("501");
+    c.chkMiudos->click();
+    c.ckbDataBase->click();
+    c.edtDataBase->setDate(DateTime::fromDate(2026, 12, 10));
+    c.Chk_Periodo->click();
+    c.DT_Inicial->setDate(DateTime::fromDate(2026, 11, 1));
+    c.DT_Final->setDate(DateTime::fromDate(2026, 11, 30));
+    c.chk_dataEmbalagem->click();
+    c.DT_EmbalagemInicio->setDate(DateTime::fromDate(2026, 11, 2));
+    c.DT_EmbalagemFim->setDate(DateTime::fromDate(2026, 11, 29));
+    enter(c.EdtDiasEstoqueIni, "2");
+    enter(c.EdtDiasEstoqueFim, "40");
+    c.chkListarSomenteCaixasDisponivel->click();
+    c.grpbxProducaoBloqueada->setItemIndex(2);
+    c.cmbQuebra->setCurrentIndex(5);   // a change of grouping clears the grouping of addressed boxes
+    c.rgOrdenacao->setItemIndex(1);
+    c.rgTipoRelatorio->setItemIndex(0);
     s.rgTipoRelatorioClick();
-    s.chkAgruparEnderecadas->click();
+    c.chkAgruparEnderecadas->click();
 
     const FilterState f = s.filterState();
     EXPECT_EQ(f.edt_empresa, "1");
@@ -527,7 +541,7 @@ namespace {
 
 std::string pdfText(const QString& path)
 {
-    return test::commandOutput("pdftotext -layout '" + path.toStdString() + "' -");
+    return test::pdfText(path, "-layout");
 }
 
 } // namespace
@@ -536,8 +550,9 @@ TEST_P(FilterPanelTest, VisualizaPreviewsAndImprimePrintsTheGroupingsReport)
 {
     // The real screen, whose Visualiza runs the report.
     TF_REstoqueGeral real;
+    const test::StockScreenControls rc(real);
     real.show();
-    real.rgTipoRelatorio->setItemIndex(1);
+    rc.rgTipoRelatorio->setItemIndex(1);
     int pages = 0;
     QStringList firstPage;
     // The user waits for the preview to finish, looks at it and leaves.
@@ -572,7 +587,7 @@ TEST_P(FilterPanelTest, VisualizaPreviewsAndImprimePrintsTheGroupingsReport)
         printer.setOutputFileName(printed);
         return true;
     });
-    real.cmbQuebra->setCurrentIndex(13);
+    rc.cmbQuebra->setCurrentIndex(13);
     real.B_Imprime->click();
     report::ReportPrinter::setChooser({});
     const std::string text = pdfText(printed);
@@ -583,6 +598,7 @@ TEST_P(FilterPanelTest, VisualizaPreviewsAndImprimePrintsTheGroupingsReport)
 TEST_P(FilterPanelTest, ExportarWritesTheGroupingsRowsAsAWorkbook)
 {
     TF_REstoqueGeral real;
+    const test::StockScreenControls rc(real);
     real.show();
     ASSERT_TRUE(real.B_Exportar->isVisibleTo(&real));
     QTemporaryDir dir;
@@ -612,8 +628,9 @@ TEST_P(FilterPanelTest, ExportarWritesTheGroupingsRowsAsAWorkbook)
 TEST_P(FilterPanelTest, BadInputInAnyFieldEndsInOneMessageAndTheScreenStaysRight)
 {
     TF_REstoqueGeral real;
+    const test::StockScreenControls rc(real);
     real.show();
-    real.rgTipoRelatorio->setItemIndex(1);
+    rc.rgTipoRelatorio->setItemIndex(1);
     QTemporaryDir dir;
     int printedRuns = 0;
     report::ReportPrinter::setChooser([&](QPrinter& printer, int, QWidget*) {
@@ -657,13 +674,13 @@ TEST_P(FilterPanelTest, BadInputInAnyFieldEndsInOneMessageAndTheScreenStaysRight
         QCheckBox* enabledBy = nullptr;
     };
     const Field fields[] = {
-        {"empresa", real.empresa->edit}, {"almoxarifado", real.almoxarifado->edit}, {"linha", real.linha->edit},
-        {"camara", real.camara->edit}, {"contrato", real.contrato->edit}, {"conservacao", real.conservacao->edit},
-        {"produto", real.produto->edit}, {"EdtDiasEstoqueIni", real.EdtDiasEstoqueIni},
-        {"EdtDiasEstoqueFim", real.EdtDiasEstoqueFim}, {"MemoSIF", real.MemoSIF},
-        {"edtEspecieMovimento", real.edtEspecieMovimento}, {"DT_Inicial", real.DT_Inicial, real.Chk_Periodo},
-        {"DT_EmbalagemFim", real.DT_EmbalagemFim, real.chk_dataEmbalagem},
-        {"edtDataBase", real.edtDataBase, real.ckbDataBase}};
+        {"empresa", rc.empresa.edit}, {"almoxarifado", rc.almoxarifado.edit}, {"linha", rc.linha.edit},
+        {"camara", rc.camara.edit}, {"contrato", rc.contrato.edit}, {"conservacao", rc.conservacao.edit},
+        {"produto", rc.produto.edit}, {"EdtDiasEstoqueIni", rc.EdtDiasEstoqueIni},
+        {"EdtDiasEstoqueFim", rc.EdtDiasEstoqueFim}, {"MemoSIF", rc.MemoSIF},
+        {"edtEspecieMovimento", rc.edtEspecieMovimento}, {"DT_Inicial", rc.DT_Inicial, rc.Chk_Periodo},
+        {"DT_EmbalagemFim", rc.DT_EmbalagemFim, rc.chk_dataEmbalagem},
+        {"edtDataBase", rc.edtDataBase, rc.ckbDataBase}};
     // The screen's own run, before anything: company 0, warehouse 10.
     const std::string right = print();
     ASSERT_NE(right.find("257,000"), std::string::npos) << right;
@@ -688,7 +705,7 @@ TEST_P(FilterPanelTest, BadInputInAnyFieldEndsInOneMessageAndTheScreenStaysRight
             paste(f.widget, original);
             if (f.enabledBy && f.enabledBy->isChecked())
                 f.enabledBy->click();
-            real.grpbxProducaoBloqueada->setItemIndex(0);   // the base date's box switched it
+            rc.grpbxProducaoBloqueada->setItemIndex(0);   // the base date's box switched it
             const std::string again = print();
             ASSERT_NE(again.find("257,000"), std::string::npos)
                 << again << (messages->boxes.empty() ? QString() : messages->boxes.front().text).toStdString();

@@ -18,6 +18,7 @@
 #include "stockreport/layouts/StockLayouts.h"
 #include "support/CommandOutput.h"
 #include "support/PageCheck.h"
+#include "support/PdfText.h"
 
 namespace est03 {
 namespace {
@@ -118,7 +119,7 @@ TEST_F(LayoutFiguresTest, TheGrandTotalLineReadsAsNineFiguresInThePdf)
     const QString pdf = dir.filePath(QStringLiteral("linha.pdf"));
     report::PdfExporter::write(model, pdf);
     const QString text =
-        QString::fromStdString(test::commandOutput("pdftotext -layout '" + pdf.toStdString() + "' -"));
+        QString::fromStdString(test::pdfText(pdf, "-layout"));
     const QRegularExpression totalLine(QStringLiteral("Total Geral(.*)"));
     const QRegularExpressionMatch line = totalLine.match(text);
     ASSERT_TRUE(line.hasMatch()) << text.toStdString();

@@ -16,7 +16,7 @@
 #include <set>
 #include <tuple>
 
-#include "report/ReportFiles.h"
+#include "stockreport/StockReportFiles.h"
 #include "hostdb/DemoPlant.h"
 #include "hostdb/HostDatabase.h"
 #include "platform/db/Database.h"
@@ -238,7 +238,7 @@ TEST_P(StockInvariantTest, EveryReportHoldsEachBoxInStockOnceUnderItsOwnRow)
             if (grouping == 3 || grouping == 7 || grouping == 11 || grouping == 12 || grouping == 13)
                 EXPECT_GT(productsOverRows, 0) << where;
 
-            ReportFiles::xlsx(*report, workbook, true, {});
+            StockReportFiles::xlsx(*report, workbook, true, {});
             std::vector<long long> sheet = sheetColumn(
                 test::commandOutput("unzip -p '" + workbook.toStdString() + "' xl/worksheets/sheet2.xml"),
                 QStringLiteral("Etiqueta"));

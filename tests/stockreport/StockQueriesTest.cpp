@@ -12,6 +12,7 @@
 #include "platform/db/DatabaseError.h"
 #include "platform/variant/Conversions.h"
 #include "stockreport/StockQueries.h"
+#include "stockreport/UnknownName.h"
 
 using namespace est03;
 using namespace est03::db;
@@ -417,5 +418,5 @@ TEST(StockQueryTable, EveryQueryHasItsTemplateAndEveryGroupingItsQueries)
                     EXPECT_STREQ(StockQueries::find(q).summary, g.summary);
                 }
             }
-    EXPECT_THROW(StockQueries::find("Q_Nada"), DatabaseError);
+    EXPECT_THROW(StockQueries::find("Q_Nada"), UnknownName);
 }

@@ -31,4 +31,13 @@ private:
     size_t m_at = 0;
 };
 
+// Rows of one numbered box each: the field holds first, first + 1, ...
+inline std::vector<TablePipeline::Row> boxRows(int count, const QString& field = QStringLiteral("CAIXA"), int first = 1)
+{
+    std::vector<TablePipeline::Row> rows;
+    for (int i = 0; i < count; ++i)
+        rows.push_back({{field, Variant::integer(first + i)}});
+    return rows;
+}
+
 } // namespace est03::test

@@ -1,23 +1,16 @@
 #include "ReportOptions.h"
 
-#include <QCheckBox>
-#include <QComboBox>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QStringList>
 
 #include <algorithm>
 #include <cstdio>
 #include <set>
 
-#include "platform/ui/DateEdit.h"
-#include "platform/ui/RadioGroup.h"
 #include "platform/variant/Conversions.h"
 #include "platform/variant/FormatSettings.h"
-#include "stockreport/CodeField.h"
+#include "stockreport/FilterPanelModel.h"
 #include "stockreport/StockGrouping.h"
 #include "stockreport/StockQueries.h"
-#include "stockreport/TF_REstoqueGeral.h"
 
 namespace est03 {
 
@@ -217,100 +210,98 @@ ReportOptions ReportOptions::parse(const std::vector<std::string>& args)
     return o;
 }
 
-void ReportOptions::apply(TF_REstoqueGeral& s) const
+void ReportOptions::apply(FilterPanelModel& panel) const
 {
+    using Field = FilterPanelModel::Field;
+    FilterState& s = panel.state();
     auto has = [this](const char* flag) { return filters.count(flag) > 0; };
     auto text = [this](const char* flag) { return QString::fromStdString(filters.at(flag)); };
-    // A code field as the user fills it: the text, then the field's exit check.
-    auto code = [&](const char* flag, CodeField* field, void (TF_REstoqueGeral::*exit)()) {
+    // A code field as the user fills it: the text, then the field's check as it is left.
+    auto code = [&](const char* flag, Field field) {
         if (!has(flag))
             return;
         integer(flag, filters.at(flag), -1, 999999999);
-        field->setText(text(flag));
-        (s.*exit)();
+        s.*FilterPanelModel::spec(field).text = text(flag);
+        panel.leave(field);
     };
-    s.cmbQuebra->setCurrentIndex(integer("--grouping", filters.at("--grouping"), 0, 15));
-    s.cmbQuebraChange();
-    s.rgTipoRelatorio->setItemIndex(has("--analytic") ? 0 : 1);
-    s.rgTipoRelatorioClick();
-    s.chkAgruparEnderecadas->setChecked(has("--addressed"));
+    panel.setGrouping(integer("--grouping", filters.at("--grouping"), 0, 15));
+    panel.setReportKind(has("--analytic") ? 0 : 1);
+    s.chkAgruparEnderecadas = has("--addressed");
     if (has("--order")) {
         const std::string order = filters.at("--order");
         if (order != "code" && order != "name")
             throw UsageError("--order: code or name");
-        s.rgOrdenacao->setItemIndex(order == "code" ? 0 : 1);
+        s.rgOrdenacao = order == "code" ? 0 : 1;
     }
-    code("--company", s.empresa, &TF_REstoqueGeral::edt_empresaExit);
-    code("--warehouse", s.almoxarifado, &TF_REstoqueGeral::Edt_AlmoxarifadoExit);
+    code("--company", Field::Company);
+    code("--warehouse", Field::Warehouse);
     if (has("--line")) {
-        s.linha->setText(text("--line"));
-        s.edLinhaExit();
+        s.edLinha = text("--line");
+        panel.leave(Field::Line);
     }
-    code("--chamber", s.camara, &TF_REstoqueGeral::edCamaraExit);
-    code("--contract", s.contrato, &TF_REstoqueGeral::edContratoExit);
-    code("--conservation", s.conservacao, &TF_REstoqueGeral::edtConservacaoExit);
-    code("--product", s.produto, &TF_REstoqueGeral::EdtProdutoExit);
+    code("--chamber", Field::Chamber);
+    code("--contract", Field::Contract);
+    code("--conservation", Field::Conservation);
+    code("--product", Field::Product);
     if (has("--mix")) {
-        s.ckbMixProduto->setChecked(true);
-        s.ckbMixProdutoClick();
-        s.mixProduto->setText(text("--mix"));
-        s.edtMixProdutoExit();
+        panel.setMixChecked(true);
+        s.edtMixProduto = text("--mix");
+        panel.leave(Field::Mix);
     }
     if (has("--sif"))
-        s.MemoSIF->setPlainText(lines(filters.at("--sif")));
+        s.MemoSIF = lines(filters.at("--sif"));
     if (has("--species"))
-        s.edtEspecieMovimento->setPlainText(lines(filters.at("--species")));
+        s.edtEspecieMovimento = lines(filters.at("--species"));
     if (has("--lots"))
-        s.memoLoteAbate->setPlainText(lines(filters.at("--lots")));
+        s.memoLoteAbate = lines(filters.at("--lots"));
     if (has("--types")) {
         const QStringList types = text("--types").split(QLatin1Char(','));
         const std::set<QString> known = {"tendal", "desossa", "miudos", "subproduto"};
         for (const QString& t : types)
             if (!known.count(t))
                 throw UsageError("--types: unknown type " + t.toStdString());
-        s.chkTendal->setChecked(types.contains(QStringLiteral("tendal")));
-        s.chkDesossa->setChecked(types.contains(QStringLiteral("desossa")));
-        s.chkMiudos->setChecked(types.contains(QStringLiteral("miudos")));
-        s.chkSubProduto->setChecked(types.contains(QStringLiteral("subproduto")));
+        s.chkTendal = types.contains(QStringLiteral("tendal"));
+        s.chkDesossa = types.contains(QStringLiteral("desossa"));
+        s.chkMiudos = types.contains(QStringLiteral("miudos"));
+        s.chkSubProduto = types.contains(QStringLiteral("subproduto"));
     }
     if (has("--days")) {
         const auto [low, high] = range("--days", filters.at("--days"));
-        s.EdtDiasEstoqueIni->setText(QString::fromStdString(low));
-        s.EdtDiasEstoqueFim->setText(QString::fromStdString(high));
+        s.EdtDiasEstoqueIni = QString::fromStdString(low);
+        s.EdtDiasEstoqueFim = QString::fromStdString(high);
     }
     if (has("--production")) {
         const auto [from, to] = range("--production", filters.at("--production"));
-        s.Chk_Periodo->setChecked(true);
-        s.DT_Inicial->setDate(date("--production", from));
-        s.DT_Final->setDate(date("--production", to));
+        s.Chk_Periodo = true;
+        s.DT_Inicial = date("--production", from);
+        s.DT_Final = date("--production", to);
     }
     if (has("--packing")) {
         const auto [from, to] = range("--packing", filters.at("--packing"));
-        s.chk_dataEmbalagem->setChecked(true);
-        s.DT_EmbalagemInicio->setDate(date("--packing", from));
-        s.DT_EmbalagemFim->setDate(date("--packing", to));
+        s.chk_dataEmbalagem = true;
+        s.DT_EmbalagemInicio = date("--packing", from);
+        s.DT_EmbalagemFim = date("--packing", to);
     }
     if (has("--base-date")) {
-        s.ckbDataBase->setChecked(true);
-        s.ckbDataBaseClick();
-        s.edtDataBase->setDate(date("--base-date", filters.at("--base-date")));
+        panel.setBaseDate(true);
+        s.edtDataBase = date("--base-date", filters.at("--base-date"));
     }
     if (has("--blocked")) {
         const std::map<std::string, int> choices = {{"list", 0}, {"exclude", 1}, {"only", 2}};
         const auto c = choices.find(filters.at("--blocked"));
         if (c == choices.end())
             throw UsageError("--blocked: list, exclude or only");
-        s.grpbxProducaoBloqueada->setItemIndex(c->second);
+        s.grpbxProducaoBloqueada = c->second;
     }
-    s.chkListarSomenteCaixasDisponivel->setChecked(has("--available-only"));
-    code("--address", s.endereco, &TF_REstoqueGeral::Edt_EnderecoExit);
-    const std::pair<const char*, QLineEdit*> parts[] = {{"--street", s.Edt_CamaraRua},
-                                                         {"--column", s.Edt_CamaraColuna},
-                                                         {"--level", s.Edt_CamaraNivel},
-                                                         {"--apartment", s.Edt_CamaraApto}};
-    for (const auto& [flag, edit] : parts)
+    s.chkListarSomenteCaixasDisponivel = has("--available-only");
+    code("--address", Field::Address);
+    const std::pair<const char*, QString FilterState::*> parts[] = {{"--street", &FilterState::Edt_CamaraRua},
+                                                                     {"--column", &FilterState::Edt_CamaraColuna},
+                                                                     {"--level", &FilterState::Edt_CamaraNivel},
+                                                                     {"--apartment", &FilterState::Edt_CamaraApto}};
+    for (const auto& [flag, part] : parts)
         if (has(flag))
-            edit->setText(text(flag));
+            s.*part = text(flag);
 }
 
 } // namespace est03

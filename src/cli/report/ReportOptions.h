@@ -11,7 +11,7 @@
 
 namespace est03 {
 
-class TF_REstoqueGeral;
+class FilterPanelModel;
 
 // A command line that cannot be run; the text says why.
 class UsageError : public std::runtime_error {
@@ -38,9 +38,9 @@ struct ReportOptions {
     static ReportOptions parse(const std::vector<std::string>& args);
     static std::string usage();
 
-    // Sets the screen's fields from the filter flags, each followed by the
-    // check the screen runs when the user leaves that field.
-    void apply(TF_REstoqueGeral& screen) const;
+    // Sets the filter panel's fields from the filter flags, each followed by
+    // the check the panel runs when the user leaves that field.
+    void apply(FilterPanelModel& panel) const;
 };
 
 } // namespace est03

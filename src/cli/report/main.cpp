@@ -1,10 +1,11 @@
 // est03-report: a stock report of the EST03 screen without anyone at a desk.
-// The command fills the very screen (offscreen) from its flags, as a user
-// would, and runs the same report run on it; the report goes to a PDF, a
-// workbook or a CSV file instead of the preview.
+// The command fills the screen's filter panel model from its flags, as a user
+// fills the panel, with the same checks, and runs the same report run on it;
+// the report goes to a PDF, a workbook or a CSV file instead of the preview.
+// No widget is made: it runs with no display.
 #include <unistd.h>
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QFileInfo>
 #include <algorithm>
 #include <chrono>
@@ -13,7 +14,6 @@
 #include <iostream>
 #include <memory>
 
-#include "ReportFiles.h"
 #include "ReportMail.h"
 #include "ReportOptions.h"
 #include "SqlLog.h"
@@ -29,15 +29,16 @@
 #include "platform/variant/Conversions.h"
 #include "platform/variant/DisplayFormat.h"
 #include "platform/variant/FormatSettings.h"
+#include "stockreport/FilterPanelModel.h"
 #include "stockreport/ReportRun.h"
 #include "stockreport/StockReport.h"
-#include "stockreport/TF_REstoqueGeral.h"
+#include "stockreport/StockReportFiles.h"
 
 using namespace est03;
 
 namespace {
 
-// The screen's messages, on standard error. While the flags fill the screen,
+// The panel's messages, on standard error. While the flags fill the panel,
 // a message is a field refusing its value: the command stops there rather
 // than run with the field the check reset (a report of other filters).
 // Nobody is there to answer a question: it is answered No.
@@ -82,7 +83,7 @@ QString jsonText(const QString& text)
 
 // The message that carries a written report: its title and date as the
 // subject, the filters and the totals in words as the body.
-ReportMail::Message mailOf(const ReportOptions& options, const ReportFiles::Written& written)
+ReportMail::Message mailOf(const ReportOptions& options, const StockReportFiles::Written& written)
 {
     const FormatSettings& format = FormatSettings::library();
     const DateTime now = DateTime::now();
@@ -145,28 +146,28 @@ int run(const ReportOptions& options, StderrMessages& messages)
         sqlLog = std::make_unique<SqlLog>(sqlite->handle(), options.sqlLog);
     }
 
-    // The screen as it opens, filled from the flags.
-    TF_REstoqueGeral screen;
-    screen.FormShow();
+    // The filter panel as it opens, filled from the flags.
+    FilterState filters;
+    FilterPanelModel panel(filters);
+    panel.open();
     messages.fillingFields = true;
-    options.apply(screen);
+    options.apply(panel);
     messages.fillingFields = false;
-    FilterState filters = screen.filterState();
     ReportRun reportRun(filters);
     StockReport* report = reportRun.prepare();
     if (!report)
         throw UsageError("no report for this grouping");
     const report::Paginator::Progress progress = progressOf(options.quiet);
-    ReportFiles::Written written;
+    StockReportFiles::Written written;
     switch (options.format) {
     case ReportOptions::Format::Pdf:
-        written = ReportFiles::pdf(*report, options.output, progress);
+        written = StockReportFiles::pdf(*report, options.output, progress);
         break;
     case ReportOptions::Format::Xlsx:
-        written = ReportFiles::xlsx(*report, options.output, filters.rgTipoRelatorio == 0, progress);
+        written = StockReportFiles::xlsx(*report, options.output, filters.rgTipoRelatorio == 0, progress);
         break;
     case ReportOptions::Format::Csv:
-        written = ReportFiles::csv(*report, options.output);
+        written = StockReportFiles::csv(*report, options.output);
         break;
     }
     if (progress)
@@ -193,7 +194,7 @@ int run(const ReportOptions& options, StderrMessages& messages)
 
 int main(int argc, char** argv)
 {
-    // Fonts and the screen's widgets without a display.
+    // Fonts without a display.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // The toolkit's own warnings ("XDG_RUNTIME_DIR not set" under cron) only when
@@ -203,7 +204,7 @@ int main(int argc, char** argv)
             if (type == QtFatalMsg)
                 std::cerr << text.toStdString() << "\n";
         });
-    QApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     // Past a file-size limit a write then fails, and is reported, instead of
     // the limit's signal ending the command halfway.
     std::signal(SIGXFSZ, SIG_IGN);

@@ -15,22 +15,24 @@
 #include <cstdlib>
 #include <functional>
 #include <iostream>
+#include <stdexcept>
 #include <string>
 
 #include "hostdb/HostDatabase.h"
+#include "platform/widgets/MessageBoxes.h"
 #include "lookup/TF_PesquisaGlobal5Report.h"
 #include "platform/db/Database.h"
 #include "platform/db/Engine.h"
 #include "platform/db/Query.h"
 #include "platform/variant/FormatSettings.h"
 #include "platform/report/PageStore.h"
-#include "platform/report/PageViewer.h"
+#include "platform/preview/PageViewer.h"
 #include "platform/ui/Guarded.h"
-#include "platform/ui/RadioGroup.h"
+#include "platform/widgets/RadioGroup.h"
 #include "screens/TF_Preview.h"
 #include "session/TF_Erro.h"
-#include "stockreport/CodeField.h"
-#include "stockreport/TF_REstoqueGeral.h"
+#include "stockscreen/CodeField.h"
+#include "stockscreen/TF_REstoqueGeral.h"
 
 using namespace est03;
 
@@ -40,6 +42,16 @@ namespace {
 int g_limitMs = 60000;
 // Pictures that could not be taken.
 QStringList g_missing;
+
+// A control of a window by its name, as a user finds it by its caption.
+template <typename T>
+T* control(const QWidget& window, const char* name)
+{
+    T* found = window.findChild<T*>(QLatin1String(name));
+    if (!found)
+        throw std::logic_error(std::string("no control ") + name + " in " + window.objectName().toStdString());
+    return found;
+}
 
 // Saves a picture of the window as it is on screen.
 bool save(QWidget& w, const QDir& out, const char* name)
@@ -121,6 +133,7 @@ bool previewReady(QWidget* w)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    est03::ui::MessageBoxes::install();
     std::string file;
     QString outDir = QStringLiteral(".");
     for (int i = 1; i + 1 < argc; i += 2) {
@@ -162,15 +175,20 @@ int main(int argc, char** argv)
         nls.setSqlText("BEGIN KERVA.PKG_KERVA.SET_EMPRESA(2); END;");
         nls.execSql();
         TF_REstoqueGeral screen;
+        auto* const company = control<QLineEdit>(screen, "edt_empresa");
+        auto* const chamber = control<QLineEdit>(screen, "edCamara");
+        auto* const grouping = control<QComboBox>(screen, "cmbQuebra");
+        auto* const type = control<ui::RadioGroup>(screen, "rgTipoRelatorio");
+        auto* const addressed = control<QCheckBox>(screen, "chkAgruparEnderecadas");
         shootShown(screen, out, "estoque-padrao.png");
-        screen.empresa->setText(QStringLiteral("1"));
+        company->setText(QStringLiteral("1"));
         screen.edt_empresaExit();
         shootShown(screen, out, "estoque-lote-abate.png");
-        screen.cmbQuebra->setCurrentIndex(14);
-        screen.camara->setText(QStringLiteral("101"));
+        grouping->setCurrentIndex(14);
+        chamber->setText(QStringLiteral("101"));
         screen.edCamaraExit();
         shootShown(screen, out, "estoque-camara-endereco.png");
-        screen.camara->setText(QStringLiteral("0"));
+        chamber->setText(QStringLiteral("0"));
         screen.edCamaraExit();
 
         // Reports in the preview window, as a user presses Visualiza, on the
@@ -188,11 +206,11 @@ int main(int argc, char** argv)
                                     ReportShot{"relatorio-camara-endereco-analitico.png", 14, 0, false},
                                     ReportShot{"relatorio-produto-pagina-2.png", 4, 1, false, 2},
                                     ReportShot{"relatorio-grupo-analitico.png", 9, 0, false}}) {
-            screen.cmbQuebra->setCurrentIndex(r.grouping);
+            grouping->setCurrentIndex(r.grouping);
             screen.cmbQuebraChange();
-            screen.rgTipoRelatorio->setItemIndex(r.type);
+            type->setItemIndex(r.type);
             screen.rgTipoRelatorioClick();
-            screen.chkAgruparEnderecadas->setChecked(r.addressed);
+            addressed->setChecked(r.addressed);
             const auto onPage = [&r](QWidget* w) {
                 if (!previewReady(w))
                     return false;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/report/BandWalk.h"
 #include "platform/report/DataPipeline.h"
 #include "platform/report/TextMeasurer.h"
 #include "platform/variant/Conversions.h"
@@ -51,35 +52,6 @@ std::vector<const Band*> Paginator::reportBands()
     std::vector<const Band*> bands;
     forEachBand(m_report, [&bands](Band& b) { bands.push_back(&b); });
     return bands;
-}
-
-void Paginator::resetTotals(const std::vector<const Band*>& bands, int fromGroup)
-{
-    for (const Band* b : bands)
-        for (const Component& c : b->components)
-            if (c.kind == Component::Kind::Calc && c.resetGroup >= fromGroup)
-                m_totals[{b, c.name}] = Total{};
-}
-
-void Paginator::accumulate(const std::vector<const Band*>& bands)
-{
-    for (const Band* b : bands)
-        for (const Component& c : b->components) {
-            if (c.kind != Component::Kind::Calc || c.calc == Component::CalcKind::Expression)
-                continue;
-            if (c.name.isEmpty())
-                throw std::logic_error("A report total needs a name");
-            Total& total = m_totals[{b, c.name}];
-            if (c.calc == Component::CalcKind::Count) {
-                total.count += 1;
-            } else {
-                const Variant v = m_source->value(c.field);
-                if (!v.isEmptyOrNull()) {
-                    total.sum += v.toDouble(m_format);
-                    total.count += 1;
-                }
-            }
-        }
 }
 
 double Paginator::bottomLimit() const
@@ -317,7 +289,7 @@ bool Paginator::placeSubReport(SubReport& sub, double x, double y)
     const bool inFooter = m_inFooter;
     m_inFooter = false;
     const std::vector<const Band*> bands = {&sub.title, &sub.columnHeader, &sub.detail, &sub.summary};
-    resetTotals(bands, -1);
+    m_totals.reset(bands, -1);
     m_y = y;
     const double rowHeight = sub.detail.height;
     const double headerHeight = sub.columnHeader.visible ? sub.columnHeader.height : 0;
@@ -338,7 +310,7 @@ bool Paginator::placeSubReport(SubReport& sub, double x, double y)
         const double rowTop = m_y;
         for (int col = 0; col < sub.columns && !sub.pipeline->eof(); ++col) {
             m_y = rowTop;
-            accumulate(bands);
+            m_totals.add(bands, *sub.pipeline, m_format);
             placeBand(sub.detail, true, x + col * sub.columnWidth);
             sub.pipeline->next();
         }
@@ -348,34 +320,6 @@ bool Paginator::placeSubReport(SubReport& sub, double x, double y)
     m_inFooter = inFooter;
     m_source = parent;
     return true;
-}
-
-double Paginator::totalValue(const Band& band, const Component& c)
-{
-    if (c.calc == Component::CalcKind::Expression) {
-        if (!c.expression)
-            return 0;
-        return c.expression([this, &band](const QString& name) {
-            const Component* other = nullptr;
-            for (const Component& o : band.components)
-                if (o.name == name && o.kind == Component::Kind::Calc && o.calc != Component::CalcKind::Expression)
-                    other = &o;
-            if (!other)
-                throw std::logic_error("No total " + name.toStdString() + " in the band");
-            return totalValue(band, *other);
-        });
-    }
-    const Total& t = m_totals[{&band, c.name}];
-    switch (c.calc) {
-    case Component::CalcKind::Count:
-        return static_cast<double>(t.count);
-    case Component::CalcKind::Average:
-        return t.count ? t.sum / static_cast<double>(t.count) : 0;
-    case Component::CalcKind::Sum:
-    case Component::CalcKind::Expression:
-        break;
-    }
-    return t.sum;
 }
 
 PrintContext Paginator::contextOf(const Band& band) const
@@ -414,10 +358,8 @@ QString Paginator::componentText(const Component& c) const
 
 Variant Paginator::fieldValue(const QString& field) const
 {
-    if (m_inFooter && m_source == m_report.pipeline) {
-        const auto it = m_lastRow.find(field.toUpper());
-        return it == m_lastRow.end() ? Variant::null() : it->second.second;
-    }
+    if (m_inFooter && m_source == m_report.pipeline)
+        return m_lastRow.value(field).value_or(Variant::null());
     return m_source->value(field);
 }
 
@@ -486,7 +428,7 @@ void Paginator::put(const Band& band, const Component& c, double x, double y)
     case Component::Kind::SubReport:
         return;   // placed by the band walk, which lays out its own bands
     case Component::Kind::Calc: {
-        const double total = totalValue(band, c);
+        const double total = m_totals.value(band, c);
         p.text = QString::fromStdString(c.displayFormat.isEmpty() ? floatToStr(total, m_format)
                                                                   : formatFloat(c.displayFormat.toStdString(), total,
                                                                                 m_format));
@@ -509,14 +451,6 @@ void Paginator::put(const Band& band, const Component& c, double x, double y)
         break;
     }
     page.items.push_back(std::move(p));
-}
-
-std::vector<QString> Paginator::groupValues() const
-{
-    std::vector<QString> values;
-    for (const Group& g : m_report.groups)
-        values.push_back(QString::fromStdString(m_report.pipeline->value(g.field).toString(m_format)));
-    return values;
 }
 
 void Paginator::reprintHeaders(size_t levels)
@@ -557,7 +491,7 @@ void Paginator::keepHeadersWithRow(size_t fromLevel)
 void Paginator::startGroup(size_t level)
 {
     Group& g = m_report.groups[level];
-    resetTotals(m_bands, static_cast<int>(level));
+    m_totals.reset(m_bands, static_cast<int>(level));
     const bool pageHasContent = m_pageOpen && !m_page.items.empty() && m_y > contentTop() + 1e-9;
     if ((g.newPage || g.resetPageNumber) && pageHasContent)
         newPage();
@@ -595,29 +529,6 @@ void Paginator::endGroup(size_t level)
             settleKeptGroup();
         m_keep.reset();
     }
-}
-
-void Paginator::gatherSnapshotFields()
-{
-    m_lastRow.clear();
-    auto keep = [this](const Band& b) {
-        for (const Component& c : b.components)
-            if (!c.field.isEmpty() && c.kind != Component::Kind::Calc)   // texts, memos, check boxes, images
-                m_lastRow.try_emplace(c.field.toUpper(), c.field, Variant::null());
-    };
-    keep(m_report.pageHeader);   // a footer that opens a page prints the frame again
-    keep(m_report.pageFooter);
-    for (const Group& g : m_report.groups) {
-        keep(g.header);   // reprinted over a page break inside the footers
-        keep(g.footer);
-    }
-    keep(m_report.summary);
-}
-
-void Paginator::snapshotRow()
-{
-    for (auto& [key, last] : m_lastRow)
-        last.second = m_report.pipeline->value(last.first);
 }
 
 namespace {
@@ -672,43 +583,31 @@ void Paginator::run(PageSink& sink, const Progress& progress)
         if (Component* continued = g.continuedName.isEmpty() ? nullptr : g.header.find(g.continuedName))
             continued->visible = false;   // only on reprints
     m_bands = reportBands();
-    resetTotals(m_bands, -1);
-    gatherSnapshotFields();
+    m_totals.reset(m_bands, -1);
+    m_lastRow.gather(m_report);
 
-    DataPipeline& data = *m_report.pipeline;
-    data.first();
-    std::vector<QString> previous;
-    bool firstRow = true;
-    size_t lastReported = 0;
-    while (!data.eof()) {
-        const std::vector<QString> values = groupValues();
-        size_t changed = values.size();
-        for (size_t i = 0; i < values.size(); ++i)
-            if (firstRow || values[i] != previous[i]) {
-                changed = i;
-                break;
+    // The rows in print order: groups ending and starting, each row placed and totalled.
+    struct Walk : BandWalk::Consumer {
+        Paginator& p;
+        const Progress& progress;
+        size_t lastReported = 0;
+        Walk(Paginator& p, const Progress& progress) : p(p), progress(progress) {}
+        void groupEnd(size_t level) override { p.endGroup(level); }
+        void groupsStarting(size_t fromLevel) override { p.keepHeadersWithRow(fromLevel); }
+        void groupStart(size_t level) override { p.startGroup(level); }
+        void row() override
+        {
+            p.m_totals.add(p.m_bands, *p.m_report.pipeline, p.m_format);
+            p.placeBand(p.m_report.detail);
+            p.m_lastRow.take(*p.m_report.pipeline);
+            if (progress && p.m_pageCount != lastReported) {
+                lastReported = p.m_pageCount;
+                if (!progress(static_cast<int>(lastReported)))
+                    throw GenerationCancelled();
             }
-        if (!firstRow)
-            for (size_t level = values.size(); level-- > changed;)
-                endGroup(level);
-        keepHeadersWithRow(changed);
-        for (size_t level = changed; level < values.size(); ++level)
-            startGroup(level);
-        accumulate(m_bands);
-        placeBand(m_report.detail);
-        snapshotRow();
-        previous = values;
-        firstRow = false;
-        if (progress && m_pageCount != lastReported) {
-            lastReported = m_pageCount;
-            if (!progress(static_cast<int>(lastReported)))
-                throw GenerationCancelled();
         }
-        data.next();
-    }
-    if (!firstRow)
-        for (size_t level = m_report.groups.size(); level-- > 0;)
-            endGroup(level);
+    } walk(*this, progress);
+    BandWalk(m_report, m_format).run(walk);
     m_inFooter = true;
     placeBand(m_report.summary);
     m_inFooter = false;

@@ -7,8 +7,11 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/report/LastRowSnapshot.h"
 #include "platform/report/PageModel.h"
+#include "platform/report/PageSink.h"
 #include "platform/report/ReportDefinition.h"
+#include "platform/report/RunningTotals.h"
 #include "platform/variant/DateTime.h"
 #include "platform/variant/FormatSettings.h"
 #include "platform/variant/Variant.h"
@@ -19,17 +22,6 @@ namespace est03::report {
 class GenerationCancelled : public std::runtime_error {
 public:
     GenerationCancelled() : std::runtime_error("Geração do relatório cancelada.") {}
-};
-
-// Receives the pages of a report as they close. Texts that print a page count
-// carry the number of their numbering section and, as their lowest %-marker,
-// the place of the count, known when the report ends.
-class PageSink {
-public:
-    virtual ~PageSink() = default;
-    virtual void page(Page&& page) = 0;
-    // The page count of each numbering section, and the outline.
-    virtual void finish(const std::vector<int>& sectionPages, std::vector<OutlineNode> outline) = 0;
 };
 
 // Lays a report's bands out over its pipeline's rows into pages: page header
@@ -55,8 +47,6 @@ private:
         Component::System system;
         QString pattern;
     };
-    // A total is known by its band and its name: callbacks may change a band's components.
-    using TotalKey = std::pair<const Band*, QString>;
     // Where a group that keeps together began on its page.
     struct KeepMark {
         size_t level;
@@ -96,8 +86,6 @@ private:
     // The band's height for the current row: stretching memos make it taller.
     double bandHeight(const Band& band) const;
     PrintContext contextOf(const Band& band) const;
-    // The value a total of the band prints now.
-    double totalValue(const Band& band, const Component& c);
     // How much taller than designed a stretching memo of the band is for the current row.
     double growthOf(const Band& band, const QString& memo) const;
     QString componentText(const Component& c) const;
@@ -108,15 +96,8 @@ private:
     void reprintHeaders(size_t levels);
     void keepHeadersWithRow(size_t fromLevel);
     void endGroup(size_t level);
-    // Adds the current row of the source to the totals of these bands.
-    void accumulate(const std::vector<const Band*>& bands);
-    void resetTotals(const std::vector<const Band*>& bands, int fromGroup);
     std::vector<const Band*> reportBands();
     std::vector<const Band*> m_bands;      // the report's own bands, gathered once per run
-    // The fields footers and the page frame print, whose values of the last row they read.
-    void gatherSnapshotFields();
-    void snapshotRow();
-    std::vector<QString> groupValues() const;
 
     ReportDefinition& m_report;
     FormatSettings m_format;
@@ -139,13 +120,9 @@ private:
     // level (m_frameCuts[k]: those of levels below k), and where its own rows begin.
     std::vector<Cut> m_frameCuts;
     Cut m_bodyStart{0, 0};
-    struct Total {
-        double sum = 0;
-        long long count = 0;   // rows with a value (all rows for a count)
-    };
-    std::map<TotalKey, Total> m_totals;
     std::vector<bool> m_groupOpen;         // levels whose header is out and whose footer is not yet
-    std::map<QString, std::pair<QString, Variant>> m_lastRow;   // by upper-case name: field, value
+    RunningTotals m_totals;
+    LastRowSnapshot m_lastRow;             // the last row, for the footers
     double m_contentTop = 0;               // where the rows start on the current page, under its header
     DataPipeline* m_source = nullptr;      // the rows fields are read from now
 };

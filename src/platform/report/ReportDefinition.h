@@ -14,6 +14,10 @@ namespace est03::report {
 class DataPipeline;
 struct SubReport;
 
+// How a column totals in group footers and the grand total: the sum or the
+// count of its rows, or a total the data itself delivers in a field.
+enum class ColumnTotal { None, Sum, Count, Field };
+
 // A printable element of a band, positioned in millimetres from the band's top-left corner.
 struct Component {
     enum class Kind {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/report/BandWalk.h"
 #include "platform/report/DataPipeline.h"
 #include "platform/variant/FormatSettings.h"
 
@@ -74,9 +75,9 @@ ReportRows::ReportRows(const ReportDefinition& report) : m_report(report)
         }
 }
 
-std::vector<std::pair<ReportRows::Totals, QString>> ReportRows::totalsOf(const Band& band) const
+std::vector<std::pair<ColumnTotal, QString>> ReportRows::totalsOf(const Band& band) const
 {
-    std::vector<std::pair<Totals, QString>> out(m_columns.size(), {Totals::None, QString()});
+    std::vector<std::pair<ColumnTotal, QString>> out(m_columns.size(), {ColumnTotal::None, QString()});
     // A total under a column: the component of the column's name, or a total of its field.
     for (size_t i = 0; i < m_columns.size(); ++i)
         for (const Component& c : band.components) {
@@ -84,91 +85,87 @@ std::vector<std::pair<ReportRows::Totals, QString>> ReportRows::totalsOf(const B
             if (c.name != m_columns[i].name && !totalOfField)
                 continue;
             if (c.kind == Component::Kind::Calc && c.calc == Component::CalcKind::Count)
-                out[i] = {Totals::Count, c.field};
+                out[i] = {ColumnTotal::Count, c.field};
             else if (c.kind == Component::Kind::Calc && c.calc == Component::CalcKind::Sum)
-                out[i] = {Totals::Sum, c.field};
+                out[i] = {ColumnTotal::Sum, c.field};
             else if (c.kind == Component::Kind::DataText)
-                out[i] = {Totals::Field, c.field};   // a total the query delivers
+                out[i] = {ColumnTotal::Field, c.field};   // a total the query delivers
         }
     return out;
 }
 
 void ReportRows::run(const std::function<void(const Row&)>& out) const
 {
-    DataPipeline& data = *m_report.pipeline;
-    const size_t levels = m_report.groups.size();
     // Per level (and one more for the grand total): how each column totals, and the running totals.
-    std::vector<std::vector<std::pair<Totals, QString>>> how;
-    for (const Group& g : m_report.groups)
-        how.push_back(totalsOf(g.footer));
-    how.push_back(totalsOf(m_report.summary));
-    std::vector<std::vector<double>> sums(levels + 1, std::vector<double>(m_columns.size(), 0));
-    std::vector<std::vector<Variant>> lastFields(levels + 1, std::vector<Variant>(m_columns.size()));
-    std::vector<QString> labels(levels);
-    std::vector<QString> previous;
-    const FormatSettings& fs = FormatSettings::library();
+    struct Walk : BandWalk::Consumer {
+        const ReportRows& rows;
+        const std::function<void(const Row&)>& out;
+        const ReportDefinition& report = rows.m_report;
+        const size_t levels = report.groups.size();
+        const size_t columns = rows.m_columns.size();
+        const FormatSettings& fs = FormatSettings::library();
+        std::vector<std::vector<std::pair<ColumnTotal, QString>>> how;
+        std::vector<std::vector<double>> sums;
+        std::vector<std::vector<Variant>> lastFields;
+        std::vector<QString> labels;
 
-    auto footer = [&](size_t level) {
-        Row row;
-        row.kind = level < levels ? Row::Kind::GroupFooter : Row::Kind::Total;
-        row.level = level < levels ? static_cast<int>(level) : -1;
-        row.label = level < levels ? labels[level] : QString();
-        for (size_t i = 0; i < m_columns.size(); ++i) {
-            switch (how[level][i].first) {
-            case Totals::None: row.values.push_back(Variant::null()); break;
-            case Totals::Count: row.values.push_back(Variant::integer(static_cast<int>(sums[level][i]))); break;
-            case Totals::Sum: row.values.push_back(Variant::real(sums[level][i])); break;
-            case Totals::Field: row.values.push_back(lastFields[level][i]); break;
-            }
+        Walk(const ReportRows& rows, const std::function<void(const Row&)>& out)
+            : rows(rows), out(out), sums(levels + 1, std::vector<double>(columns, 0)),
+              lastFields(levels + 1, std::vector<Variant>(columns)), labels(levels)
+        {
+            for (const Group& g : report.groups)
+                how.push_back(rows.totalsOf(g.footer));
+            how.push_back(rows.totalsOf(report.summary));
         }
-        out(row);
-        std::fill(sums[level].begin(), sums[level].end(), 0);
-    };
-
-    bool first = true;
-    for (data.first(); !data.eof(); data.next()) {
-        std::vector<QString> values;
-        for (const Group& g : m_report.groups)
-            values.push_back(QString::fromStdString(data.value(g.field).toString(fs)));
-        size_t changed = levels;
-        for (size_t i = 0; i < levels; ++i)
-            if (first || values[i] != previous[i]) {
-                changed = i;
-                break;
-            }
-        if (!first)
-            for (size_t level = levels; level-- > changed;)
-                footer(level);
-        for (size_t level = changed; level < levels; ++level) {
-            const Group& g = m_report.groups[level];
-            labels[level] = QString::fromStdString(
-                data.value(g.outlineField.isEmpty() ? g.field : g.outlineField).toString(fs));
-            out(Row{Row::Kind::GroupHeader, static_cast<int>(level), labels[level], {}});
-        }
-        Row detail;
-        for (const Column& c : m_columns)
-            detail.values.push_back(data.value(c.field));
-        out(detail);
-        for (size_t level = 0; level <= levels; ++level)
-            for (size_t i = 0; i < m_columns.size(); ++i) {
-                const auto& [kind, field] = how[level][i];
-                if (kind == Totals::Count)
-                    sums[level][i] += 1;
-                else if (kind == Totals::Sum) {
-                    const Variant v = data.value(field);
-                    if (!v.isEmptyOrNull())
-                        sums[level][i] += v.toDouble(fs);
-                } else if (kind == Totals::Field) {
-                    lastFields[level][i] = data.value(field);
+        void footer(size_t level)
+        {
+            Row row;
+            row.kind = level < levels ? Row::Kind::GroupFooter : Row::Kind::Total;
+            row.level = level < levels ? static_cast<int>(level) : -1;
+            row.label = level < levels ? labels[level] : QString();
+            for (size_t i = 0; i < columns; ++i) {
+                switch (how[level][i].first) {
+                case ColumnTotal::None: row.values.push_back(Variant::null()); break;
+                case ColumnTotal::Count: row.values.push_back(Variant::integer(static_cast<int>(sums[level][i]))); break;
+                case ColumnTotal::Sum: row.values.push_back(Variant::real(sums[level][i])); break;
+                case ColumnTotal::Field: row.values.push_back(lastFields[level][i]); break;
                 }
             }
-        previous = std::move(values);
-        first = false;
-    }
-    if (!first)
-        for (size_t level = levels; level-- > 0;)
-            footer(level);
-    footer(levels);
+            out(row);
+            std::fill(sums[level].begin(), sums[level].end(), 0);
+        }
+        void groupEnd(size_t level) override { footer(level); }
+        void groupStart(size_t level) override
+        {
+            const Group& g = report.groups[level];
+            labels[level] = QString::fromStdString(
+                report.pipeline->value(g.outlineField.isEmpty() ? g.field : g.outlineField).toString(fs));
+            out(Row{Row::Kind::GroupHeader, static_cast<int>(level), labels[level], {}});
+        }
+        void row() override
+        {
+            const DataPipeline& data = *report.pipeline;
+            Row detail;
+            for (const Column& c : rows.m_columns)
+                detail.values.push_back(data.value(c.field));
+            out(detail);
+            for (size_t level = 0; level <= levels; ++level)
+                for (size_t i = 0; i < columns; ++i) {
+                    const auto& [kind, field] = how[level][i];
+                    if (kind == ColumnTotal::Count) {
+                        sums[level][i] += 1;
+                    } else if (kind == ColumnTotal::Sum) {
+                        const Variant v = data.value(field);
+                        if (!v.isEmptyOrNull())
+                            sums[level][i] += v.toDouble(fs);
+                    } else if (kind == ColumnTotal::Field) {
+                        lastFields[level][i] = data.value(field);
+                    }
+                }
+        }
+    } walk(*this, out);
+    BandWalk(m_report, FormatSettings::library()).run(walk);
+    walk.footer(walk.levels);
 }
 
 } // namespace est03::report

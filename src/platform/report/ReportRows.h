@@ -41,9 +41,8 @@ public:
     void run(const std::function<void(const Row&)>& out) const;
 
 private:
-    // The totals a band prints under the columns: by column, how it totals.
-    enum class Totals { None, Sum, Count, Field };
-    std::vector<std::pair<Totals, QString>> totalsOf(const Band& band) const;
+    // The totals a band prints under the columns: by column, how it totals and of which field.
+    std::vector<std::pair<ColumnTotal, QString>> totalsOf(const Band& band) const;
 
     const ReportDefinition& m_report;
     std::vector<Column> m_columns;

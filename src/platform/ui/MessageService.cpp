@@ -1,7 +1,6 @@
 #include "platform/ui/MessageService.h"
 
-#include <QMessageBox>
-#include <QPushButton>
+#include <cstdio>
 
 #include "platform/ui/MessageBoxTexts.h"
 
@@ -9,44 +8,26 @@ namespace est03::ui {
 
 namespace {
 
-// Qt's message box with the captions and button texts of the library's language.
-class BoxMessageService : public MessageService {
+// Where no one can be asked (a program without widgets that installed nothing
+// of its own): the text goes to standard error and a question is answered No.
+class UnattendedMessageService : public MessageService {
 protected:
-    Button present(const Box& message, QWidget* parent) override
+    Button present(const Box& box, QWidget*) override
     {
-        QMessageBox box(parent);
-        box.setWindowTitle(message.title);
-        box.setText(message.text);
-        box.setIcon(icon(message.kind));
-        if (!message.question) {
-            box.addButton(MessageBoxTexts::get(MessageBoxTexts::Ok), QMessageBox::AcceptRole);
-            box.exec();
-            return Button::Ok;
-        }
-        QPushButton* yes = box.addButton(MessageBoxTexts::get(MessageBoxTexts::Yes), QMessageBox::YesRole);
-        QPushButton* no = box.addButton(MessageBoxTexts::get(MessageBoxTexts::No), QMessageBox::NoRole);
-        box.setDefaultButton(yes);
-        box.setEscapeButton(no);
-        box.exec();
-        return box.clickedButton() == yes ? Button::Yes : Button::No;
-    }
-
-private:
-    static QMessageBox::Icon icon(Kind kind)
-    {
-        switch (kind) {
-        case Kind::Warning: return QMessageBox::Warning;
-        case Kind::Error: return QMessageBox::Critical;
-        case Kind::Information: return QMessageBox::Information;
-        case Kind::Confirmation: return QMessageBox::Question;
-        }
-        return QMessageBox::NoIcon;
+        std::fprintf(stderr, "%s: %s\n", box.title.toLocal8Bit().constData(), box.text.toLocal8Bit().constData());
+        return box.question ? Button::No : Button::Ok;
     }
 };
 
+std::shared_ptr<MessageService>& standard()
+{
+    static std::shared_ptr<MessageService> service = std::make_shared<UnattendedMessageService>();
+    return service;
+}
+
 std::shared_ptr<MessageService>& current()
 {
-    static std::shared_ptr<MessageService> service = std::make_shared<BoxMessageService>();
+    static std::shared_ptr<MessageService> service = standard();
     return service;
 }
 
@@ -59,7 +40,14 @@ MessageService& MessageService::instance()
 
 void MessageService::setInstance(std::shared_ptr<MessageService> service)
 {
-    current() = service ? std::move(service) : std::make_shared<BoxMessageService>();
+    current() = service ? std::move(service) : standard();
+}
+
+void MessageService::setStandard(std::shared_ptr<MessageService> service)
+{
+    if (current() == standard())
+        current() = service;
+    standard() = std::move(service);
 }
 
 void MessageService::tell(Kind kind, const QString& title, const QString& text, QWidget* parent)

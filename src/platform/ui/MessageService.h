@@ -31,8 +31,11 @@ public:
     static QString defaultTitle(Kind kind);
 
     static MessageService& instance();
-    // Replaces the service (tests); null restores the standard boxes.
+    // Replaces the service (tests, a program with no one at it); null restores the standard one.
     static void setInstance(std::shared_ptr<MessageService> service);
+    // The standard service: message boxes once a program with widgets installs
+    // them (MessageBoxes::install), standard error before.
+    static void setStandard(std::shared_ptr<MessageService> service);
 
     // The boxes that tell, each with its OK button; an empty title stands for the kind's caption.
     static void warning(const QString& title, const QString& text, QWidget* parent = nullptr)

@@ -3,6 +3,10 @@
 #include "platform/variant/DisplayFormat.h"
 #include "platform/variant/FormatSettings.h"
 #include "stockreport/FilterState.h"
+#include "stockreport/StockQueries.h"
+#include "stockreport/UnknownName.h"
+#include "stockreport/layouts/StockLayouts.h"
+#include "stockreport/layouts/ReportFrame.h"
 
 namespace est03 {
 
@@ -27,7 +31,7 @@ Component& component(Band& band, const char* name)
 {
     if (Component* c = band.find(QString::fromUtf8(name)))
         return *c;
-    throw std::logic_error(std::string("The report frame has no component ") + name);
+    throw UnknownName("report frame component", name);
 }
 
 void show(Band& band, const char* caption, const char* value, bool visible)
@@ -35,25 +39,6 @@ void show(Band& band, const char* caption, const char* value, bool visible)
     component(band, caption).visible = visible;
     component(band, value).visible = visible;
 }
-
-// Where the product report's columns go, by grouping: the SIF and validity
-// columns (negative: hidden) and the two day columns' heads and fields.
-struct ProductColumns {
-    int grouping;
-    double sif, validity;
-    double daysHead, daysField, validHead, validField;
-    const char* titleAnalytic;
-    const char* titleSynthetic;
-};
-
-constexpr ProductColumns kProductColumns[] = {
-    {7, -1, 105.30, 126.56, 133.70, 149.91, 157.07, "Estoque Físico Produto, Data Produção e Validade (Analítico)",
-     "Estoque Físico Produto, Data Produção e Validade (Sintético)"},
-    {8, 105.04, -1, 119.78, 126.93, 143.15, 150.30, "Estoque Físico Produto, Data Produção e SIF (Analítico)",
-     "Estoque Físico Produto, Data Produção e SIF (Sintético)"},
-    {-1, -1, -1, 104.87, 112.08, 126.94, 134.08, "Estoque Físico por Produto e Data de Produção (Analítico)",
-     "Estoque Físico por Produto e Data de Produção (Sintético)"},
-};
 
 } // namespace
 
@@ -66,6 +51,31 @@ void HeaderFill::install(report::ReportDefinition& report, const StockLayout& la
     report.pageHeader.beforePrint = [r, l, f, sources = std::move(sources)](Band&, const report::PrintContext&) {
         fill(*r, *l, *f, sources);
     };
+}
+
+HeaderFill::Description HeaderFill::describe(report::ReportDefinition& report,
+                                             const std::function<QString(const QString& field)>& fieldText)
+{
+    Band& header = report.pageHeader;
+    if (header.beforePrint)
+        header.beforePrint(header, report::PrintContext{});
+    const Component* title = header.find(QStringLiteral("lblTitulo"));
+    Description d;
+    d.title = title ? title->text : report.title;
+    auto shown = [&fieldText](const Component& value) {
+        if (value.kind == Component::Kind::DataText)
+            return fieldText(value.field);
+        if (value.kind == Component::Kind::SystemValue)
+            return QString::fromStdString(formatDateTime("dd/mm/yyyy hh:nn", DateTime::now(), FormatSettings::library()));
+        return value.text;
+    };
+    for (const ReportFrame::Filter& f : ReportFrame::filters(header))
+        if (f.caption->visible && f.value->visible && !f.caption->text.isEmpty())
+            d.filters.emplace_back(f.caption->text, shown(*f.value));
+    for (const ReportFrame::Option& o : ReportFrame::options(header))
+        if (o.box && o.text && o.box->visible && !o.text->text.isEmpty())
+            d.filters.emplace_back(o.text->text, o.box->checked ? QStringLiteral("Sim") : QStringLiteral("Não"));
+    return d;
 }
 
 void HeaderFill::exibe_producao_bloqueada(Component& box, Component& label, int choice)
@@ -142,12 +152,8 @@ void HeaderFill::fill(report::ReportDefinition& report, const StockLayout& layou
 
 void HeaderFill::placeProductColumns(report::ReportDefinition& report, const FilterState& f)
 {
-    const ProductColumns* p = &kProductColumns[std::size(kProductColumns) - 1];
-    for (const ProductColumns& row : kProductColumns)
-        if (row.grouping == f.cmbQuebra) {
-            p = &row;
-            break;
-        }
+    const StockGrouping* g = StockQueries::grouping(f.cmbQuebra);
+    const ProductColumns* p = &StockLayouts::productColumns(g && g->agrupaValidade != 0, g && g->agrupaSif != 0);
     component(report.pageHeader, "lblTitulo").text =
         QString::fromUtf8(f.rgTipoRelatorio == 0 ? p->titleAnalytic : p->titleSynthetic);
     Band& heads = report.groups.front().header;
@@ -161,8 +167,8 @@ void HeaderFill::placeProductColumns(report::ReportDefinition& report, const Fil
             d.rect.moveLeft(fieldX);
         }
     };
-    place("CODIGO_SIF", "CODIGO_SIF", p->sif, p->sif);
-    place("DATA_VALIDADE", "DATA_VALIDADE", p->validity, p->validity);
+    place("CODIGO_SIF", "CODIGO_SIF", p->sifX, p->sifX);
+    place("DATA_VALIDADE", "DATA_VALIDADE", p->validityX, p->validityX);
     place("QTDE_DIAS", "QTDE_DIAS", p->daysHead, p->daysField);
     place("DIAS_VALIDADE", "DIAS_VALIDADE", p->validHead, p->validField);
 }

@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QString>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "platform/report/ReportDefinition.h"
 #include "stockreport/layouts/StockLayout.h"
@@ -23,6 +25,18 @@ public:
         std::function<QImage()> logo;
         std::function<QString()> user;
     };
+
+    // The report's title and its filters as the page header shows them, each
+    // caption with its value (check boxes as "Sim" or "Não").
+    struct Description {
+        QString title;
+        std::vector<std::pair<QString, QString>> filters;
+    };
+    // Fills the header for the data's current row and reads it back: the
+    // same texts for the printed page, the workbook and the mail. fieldText
+    // gives a data field's text.
+    static Description describe(report::ReportDefinition& report,
+                                const std::function<QString(const QString& field)>& fieldText);
 
     // Installs the layout's handler on the report's page header. The filter
     // state is read at every page, so it must outlive the report.

@@ -7,6 +7,7 @@
 #include "platform/variant/DisplayFormat.h"
 #include "platform/variant/FormatSettings.h"
 #include "stockreport/layouts/ReportFrame.h"
+#include "stockreport/layouts/StockLayouts.h"
 
 namespace est03 {
 
@@ -26,8 +27,7 @@ constexpr int kRight = Qt::AlignRight | Qt::AlignVCenter;
 constexpr int kLeft = Qt::AlignLeft | Qt::AlignVCenter;
 constexpr int kCentre = Qt::AlignCenter;
 
-// How a column totals in group footers and the grand total.
-enum class Total { None, Sum, Count, Field };
+using Total = report::ColumnTotal;
 
 // What a numeric column counts, for the room its figures need.
 enum class Quantity { None, Boxes, Pieces, Kilos, Average, Days };
@@ -206,23 +206,24 @@ Family productList(const StockLayout& l)
     f.footerCaption = QStringLiteral("Total");
     f.detailHeight = 3.2;
     auto col = [&f](const char* head, const char* field, const char* format, double x, double w, int align,
-                    Total total = Total::None, Quantity quantity = Quantity::None) {
+                    Total total = Total::None, Quantity quantity = Quantity::None, double headX = -1) {
         f.columns.push_back({QString::fromUtf8(head), QString::fromUtf8(field),
-                             format ? QString::fromUtf8(format) : QString(), x, w, align, total, quantity});
+                             format ? QString::fromUtf8(format) : QString(), x, w, align, total, quantity, headX});
     };
     col("Qtde Caixas", "CAIXAS", kCount, 20, 18, kRight, Total::Sum, Quantity::Boxes);
     col("Quilos", "PESO", kWeight, 42, 22, kRight, Total::Sum, Quantity::Kilos);
     col("Dt. Produção", "DATA_PRODUCAO", kDate, 70, 18, kCentre);
     if (l.family == LayoutFamily::ProductList) {
-        // The header places the SIF, validity and day columns for the grouping.
-        col("SIF", "CODIGO_SIF", nullptr, 105.04, 14, kLeft);
-        col("Dias Produção", "QTDE_DIAS", kCount, 112.08, 12, kRight, Total::None, Quantity::Days);
-        col("Dias Validade", "DIAS_VALIDADE", kCount, 134.08, 12, kRight, Total::None, Quantity::Days);
-        col("Data Validade", "DATA_VALIDADE", kDate, 105.30, 18, kCentre);
-        f.columns[3].headX = 105.04;
-        f.columns[4].headX = 104.87;
-        f.columns[5].headX = 126.94;
-        f.columns[6].headX = 105.30;
+        // The header places the SIF, validity and day columns for the grouping;
+        // they start where the groupings that show them put them.
+        const ProductColumns& days = StockLayouts::productColumns(false, false);
+        const double sif = StockLayouts::productColumns(false, true).sifX;
+        const double validity = StockLayouts::productColumns(true, false).validityX;
+        col("SIF", "CODIGO_SIF", nullptr, sif, 14, kLeft, Total::None, Quantity::None, sif);
+        col("Dias Produção", "QTDE_DIAS", kCount, days.daysField, 12, kRight, Total::None, Quantity::Days, days.daysHead);
+        col("Dias Validade", "DIAS_VALIDADE", kCount, days.validField, 12, kRight, Total::None, Quantity::Days,
+            days.validHead);
+        col("Data Validade", "DATA_VALIDADE", kDate, validity, 18, kCentre, Total::None, Quantity::None, validity);
     } else {
         col("Qtde Dias", "QTDE_DIAS", kCount, 92, 14, kRight, Total::None, Quantity::Days);
         col("SIF", "CODIGO_SIF", nullptr, 110, 14, kLeft);
@@ -470,9 +471,7 @@ void LayoutBuilder::build(report::ReportDefinition& r, const StockLayout& layout
             g.header.height = addHeads(g.header, f, g.header.height + 0.5, width, {});
         }
         if (lg.totals) {
-            QString caption = f.footerCaption;
-            if (layout.family == LayoutFamily::AddressAnalytic && level == 1)
-                caption = QStringLiteral("Total Produto:");
+            QString caption = lg.totalCaption ? QString::fromUtf8(lg.totalCaption) : f.footerCaption;
             // Nested totals say which group each closes ("Total Família", "Total Grupo").
             const auto totalled = std::count_if(layout.groups.begin(), layout.groups.end(),
                                                 [](const LayoutGroup& g) { return g.totals; });

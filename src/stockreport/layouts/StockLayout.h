@@ -41,6 +41,19 @@ struct LayoutGroup {
     bool restartPages = false;
     const char* outline = nullptr;   // the text of its outline node (default: the last field of the header)
     double spacer = 0;               // without totals: the height of a footer that only spaces the groups
+    const char* totalCaption = nullptr;   // its footer's caption where it is not the family's
+};
+
+// Where the product report's SIF, validity and day columns go, in mm (a
+// negative place hides the column), and its titles, by what the grouping
+// groups on besides the product and day: its validity, its SIF, or neither.
+struct ProductColumns {
+    bool validity;
+    bool sif;
+    double sifX, validityX;
+    double daysHead, daysField, validHead, validField;
+    const char* titleAnalytic;
+    const char* titleSynthetic;
 };
 
 // A column of the stock block placed after the description.
@@ -55,13 +68,13 @@ struct ExtraColumn {
 // paper, the column family and what varies inside it, the groups, and its
 // label lists.
 struct StockLayout {
-    const char* report;
-    const char* headerHandler;
-    const char* detailHandler;            // null: no label lists
-    const char* titleAnalytic;
-    const char* titleSynthetic;           // equal to the analytic one where the title is fixed
-    LayoutPaper paper;
-    LayoutFamily family;
+    const char* report = "";
+    const char* headerHandler = "";
+    const char* detailHandler = nullptr;  // null: no label lists
+    const char* titleAnalytic = "";
+    const char* titleSynthetic = "";      // equal to the analytic one where the title is fixed
+    LayoutPaper paper = LayoutPaper::A4;
+    LayoutFamily family = LayoutFamily::StockBlock;
     std::vector<LayoutGroup> groups;
     // Stock block.
     std::vector<ExtraColumn> extraColumns;

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "stockreport/UnknownName.h"
+
 namespace est03 {
 
 namespace {
@@ -12,121 +14,129 @@ using F = LayoutFamily;
 using L = LabelForm;
 using P = LayoutPaper;
 
+
 // Group headers that read "<caption> <description>", the caption bold or not.
 LayoutGroup captioned(const char* field, const char* caption, const char* description, bool bold = false)
 {
-    return {field, {{caption, nullptr, 0, bold}, {nullptr, description, 110}}};
+    return {.field = field, .header = {{.caption = caption, .boldCaption = bold}, {.field = description, .width = 110}}};
 }
 
 // Group headers that read "<caption> <code> <name>".
 LayoutGroup coded(const char* field, const char* caption, const char* code, const char* name)
 {
-    return {field, {{caption}, {nullptr, code, 14}, {nullptr, name, 100}}};
+    return {.field = field, .header = {{caption}, {.field = code, .width = 14}, {.field = name, .width = 100}}};
 }
+
+constexpr ProductColumns kProductColumns[] = {
+    {true, false, -1, 105.30, 126.56, 133.70, 149.91, 157.07, "Estoque Físico Produto, Data Produção e Validade (Analítico)",
+     "Estoque Físico Produto, Data Produção e Validade (Sintético)"},
+    {false, true, 105.04, -1, 119.78, 126.93, 143.15, 150.30, "Estoque Físico Produto, Data Produção e SIF (Analítico)",
+     "Estoque Físico Produto, Data Produção e SIF (Sintético)"},
+    {false, false, -1, -1, 104.87, 112.08, 126.94, 134.08, "Estoque Físico por Produto e Data de Produção (Analítico)",
+     "Estoque Físico por Produto e Data de Produção (Sintético)"},
+};
 
 std::vector<StockLayout> makeLayouts()
 {
-    std::vector<StockLayout> v;
-    auto add = [&v](StockLayout l) { v.push_back(std::move(l)); };
     const LayoutGroup line = captioned("SEQUENCIAL_LINHA", "Linha", "DESCRICAO_LINHA", true);
-
-    add({"ppReport_Linha", "ppHeaderBand2BeforePrint", "ppDetailBand2BeforePrint",
-         "Estoque Físico por Linha de Produto (Analítico)", "Estoque Físico por Linha de Produto (Sintético)", P::A4,
-         F::StockBlock, {line}, {}, "Pçs", {"QTDE_NAO_ENDERECADAS", "QTDE_ENDERECADA", "QUANTIDADE"},
-         "#,0.00;-#,0.00", "Total Geral", L::DateLabelDash, L::DateLabelDash});
-    add({"ppReport_Contrato", "ppHeaderBand1BeforePrint", "ppDetailBand1BeforePrint",
-         "Estoque Físico por Contrato (Analítico)", "Estoque Físico por Contrato (Sintético)", P::A4, F::StockBlock,
-         {{"ID_ORDEM_VENDA",
-           {{"Contrato"}, {nullptr, "ORDEM_VENDA", 50}, {"Ordem venda"}, {nullptr, "ID_ORDEM_VENDA", 16},
-            {"Numero ref."}, {nullptr, "ORDEM_VENDA_NUMERO", 37.0, false, true}},
-           true, false, false, "ORDEM_VENDA"}},
-         {}, "Pçs", {"QTDE_NAO_ENDERECADAS", "QTDE_ENDERECADA", "QUANTIDADE_PECAS"}, "#,0.00;-#,0.00",
-         "Total Geral", L::DateLabel, L::DateLabel});
-    add({"ppReport_Data", "ppHeaderBand4BeforePrint", "ppDetailBand4BeforePrint",
-         "Estoque Físico por Data de Produção (Analítico)", "Estoque Físico por Data de Produção (Sintético)", P::A4,
-         F::StockBlock, {line}, {{"Data Produção", "DATA_PRODUCAO", nullptr, 18}}, "Pçs",
-         {"QTDE_NAO_ENDERECADAS", "QTDE_ENDERECADA", "QUANTIDADE"}, "#,0.0;-#,0.0", "Total Geral", L::LabelWeightN,
-         L::LabelWeightN});
-    add({"ppReport_DataEmbalagem", "ppHeaderBand14BeforePrint", "ppDetailBand35BeforePrint",
-         "Estoque Físico por Data de Embalagem / Produção (Analítico)",
-         "Estoque Físico por Data de Embalagem / Produção (Sintético)", P::A4, F::StockBlock, {line},
-         {{"Embalagem", "DATA_ETIQUETA", "dd/mm/yyyy", 14}, {"Produção", "DATA_PRODUCAO", "dd/mm/yyyy", 14}}, "Pçs",
-         {"QTDE_NAO_ENDERECADAS", "QTDE_ENDERECADA", "QUANTIDADE"}, "#,0.0;-#,0.0", "Total Geral", L::LabelWeightN,
-         L::LabelWeightN});
-    add({"ppReport_Camara", "ppHeaderBand3BeforePrint", "ppDetailBand3BeforePrint",
-         "Estoque Físico por Câmara (Analítico)", "Estoque Físico por Câmara (Sintético)", P::A4, F::StockBlock,
-         {captioned("ID_CAMARA", "Câmara", "DESCRICAO_CAMARA")}, {}, "Pçs",
-         {"QTDE_NAO_ENDERECADAS", "QTDE_ENDERECADA", "QUANTIDADE"}, "#,0.00;-#,0.00", "Total Geral", L::DateLabel,
-         L::None});
-    add({"ppReport_Rastreabilidade", "ppHeaderBand5BeforePrint", "ppDetailBand5BeforePrint",
-         "Estoque Físico por Código de Rastreabilidade (Analítico)",
-         "Estoque Físico por Código de Rastreabilidade (Sintético)", P::A4Landscape, F::StockBlock,
-         {captioned("SEQUENCIAL_LINHA", "Linha", "DESCRICAO_LINHA"), {"CODIGO_PRODUTO", {}, false}},
-         {{"Rastreabilidade", "RASTREABILIDADE", nullptr, 20}}, "Pc", {"QTD_PC_NAO_END", "QTD_PC_END", "QTD_PC"},
-         "#,0.0;-#,0.0", "Total Geral", L::DateLabel, L::DateLabel});
-    add({"ppReport_Produto", "ppHeaderBand6BeforePrint", "ppDetailBand15BeforePrint",
-         "Estoque Físico por Produto e Data de Produção (Analítico)",
-         "Estoque Físico por Produto e Data de Produção (Sintético)", P::A4, F::ProductList,
-         {{"N_CODIGO_PRODUTO", {{nullptr, "CODIGO_PRODUTO", 20}, {nullptr, "DESCRICAO_PRODUTO", 120}}, true, false,
-           false, "DESCRICAO_PRODUTO"}},
-         {}, "Pçs", {}, "#,0.00;-#,0.00", "Total Geral", L::LabelWeight, L::LabelWeightN, false});
-    add({"ppReport_Grupo", "ppHeaderBand7BeforePrint", "ppDetailBand18BeforePrint",
-         "Estoque Físico por Família e Grupo (Analítico)", "Estoque Físico por Família e Grupo (Sintético)", P::A4,
-         F::StockBlock,
-         {coded("CODIGO_FAMILIA", "Família:", "CODIGO_FAMILIA", "NOME_FAMILIA"),
-          [] {
-              LayoutGroup g = coded("CODIGO_GRUPO", "Grupo:", "CODIGO_GRUPO", "NOME_GRUPO");
-              g.keepTogether = true;
-              return g;
-          }()},
-         {}, "Pçs", {"QTDE_NAO_ENDERECADAS", "QTDE_ENDERECADA", "QUANTIDADE"}, "#,0.00;-#,0.00", "Total Geral",
-         L::DateLabelDash, L::DateLabelDash});
-    add({"ppReport_TipoConservacao", "ppHeaderBand8BeforePrint", "ppDetailBand21BeforePrint",
-         "Estoque Físico por Tipo Conservação (Analítico)", "Estoque Físico por Tipo Conservação (Sintético)", P::A4,
-         F::StockBlock,
-         {coded("ID_TIPO_CONSERVACAO", "Tipo Conservação:", "ID_TIPO_CONSERVACAO", "DESC_TIPO_CONSERVACAO")}, {},
-         "Pçs", {"QTDE_NAO_ENDERECADAS", "QTDE_ENDERECADA", "QUANTIDADE"}, "#,0.00;-#,0.00", "Total Geral",
-         L::DateLabelDash, L::DateLabelDash});
-    add({"ppReport_LinhaAbate", "ppHeaderBand9BeforePrint", "ppDetailBand24BeforePrint",
-         "Estoque Físico por Classificação Abate (Analítico)", "Estoque Físico por Classificação Abate (Sintético)",
-         P::A4, F::StockBlock, {captioned("CODIGO_LINHA", "Classificação Abate", "DESCRICAO_LINHA")}, {}, "Pçs",
-         {"QTDE_NAO_ENDERECADAS", "QTDE_ENDERECADA", "QUANTIDADE"}, "#,0.00;-#,0.00", "Total Geral",
-         L::DateLabelDash, L::DateLabelDash});
-    add({"ppReport_Nomenclatura", "ppHeaderBand10BeforePrint", "ppDetailBand27BeforePrint",
-         "Estoque Físico por Nomenclatura e Linha Produto (Analítico)",
-         "Estoque Físico por Nomenclatura e Linha Produto (Sintético)", P::A4, F::StockBlock,
-         {{"NOMENCLATURA", {{"Nomenclatura:"}, {nullptr, "NOMENCLATURA", 120}}, true, false, true},
-          captioned("SEQUENCIAL_LINHA", "Linha", "DESCRICAO_LINHA")},
-         {}, "Pçs", {"QTDE_NAO_ENDERECADAS", "QTDE_ENDERECADA", "QUANTIDADE"}, "#,0.00;-#,0.00", "TOTAL",
-         L::DateLabelDash, L::DateLabelDash});
-    v.back().repeatGroupHeaders = false;   // its footers open a page without a header
-    add({"ppReport_LoteSeparacao", "ppHeaderBand11BeforePrint", "ppDetailBand30BeforePrint",
-         "Lote Separação (Analítico)", "Lote Separação (Sintético)", P::A4, F::LotList,
-         {{"ETIQUETA_LOTE",
-           {{"Lote:"}, {nullptr, "ETIQUETA_LOTE", 30}, {nullptr, "CODIGO_PRODUTO", 20},
-            {nullptr, "DESCRICAO_PRODUTO", 100}},
-           true, false, false, "ETIQUETA_LOTE"}},
-         {}, "Pçs", {}, "#,0.00;-#,0.00", "Total Geral", L::LabelWeight, L::LabelWeightN, false});
-    add({"ppR_CamaraEnderecoSintetico", "ppHeaderBand12BeforePrint", nullptr,
-         "Estoque Físico por Câmara e Endereço (Sintético)", "Estoque Físico por Câmara e Endereço (Sintético)",
-         P::Letter, F::AddressSynthetic,
-         {{"DESCRICAO_CAMARA", {{"Câmara:"}, {nullptr, "DESCRICAO_CAMARA", 150}}}}, {}, "Pçs", {},
-         "#,0.00;-#,0.00", "TOTAL:"});
-    add({"ppR_CamaraEnderecoAnalitico", "ppHeaderBand13BeforePrint", nullptr,
-         "Estoque Físico por Câmara e Endereço (Analítico)", "Estoque Físico por Câmara e Endereço (Analítico)",
-         P::Letter, F::AddressAnalytic,
-         {{"DESCRICAO_CAMARA", {{"Câmara:"}, {nullptr, "DESCRICAO_CAMARA", 150}}},
-          {"CODIGO_PRODUTO", {{"Produto:"}, {nullptr, "DESCRICAO_CODIGO_PRODUTO", 150}}, true, false, false,
-           "DESCRICAO_CODIGO_PRODUTO"},
-          {"DESCRICAO_ENDERECO", {}, false, false, false, nullptr, 0.26},
-          {"DESCRICAO_PALLET", {}, false, false, false, nullptr, 0.53}},
-         {}, "Pçs", {}, "#,0.00;-#,0.00", "TOTAL:"});
-    add({"ppReportAlmoxarifado", "ppHeaderBand15BeforePrint", "ppDetailBand38BeforePrint",
-         "Estoque Físico por Almoxarifado (Analítico)", "Estoque Físico por Almoxarifado (Sintético)", P::A4,
-         F::StockBlock, {captioned("CODIGO_ALMOXARIFADO", "Almoxarifado", "NOME_ALMOXARIFADO")}, {}, "Pçs",
-         {"QTDE_NAO_ENDERECADAS", "QTDE_ENDERECADA", "QUANTIDADE"}, "#,0.00;-#,0.00", "Total Geral",
-         L::DateLabelDash, L::DateLabelDash});
-    return v;
+    LayoutGroup group = coded("CODIGO_GRUPO", "Grupo:", "CODIGO_GRUPO", "NOME_GRUPO");
+    group.keepTogether = true;
+    const LayoutGroup chamber = {.field = "DESCRICAO_CAMARA", .header = {{"Câmara:"}, {.field = "DESCRICAO_CAMARA", .width = 150}}};
+    return {
+        {.report = "ppReport_Linha", .headerHandler = "ppHeaderBand2BeforePrint", .detailHandler = "ppDetailBand2BeforePrint",
+         .titleAnalytic = "Estoque Físico por Linha de Produto (Analítico)",
+         .titleSynthetic = "Estoque Físico por Linha de Produto (Sintético)", .groups = {line},
+         .analyticForm = L::DateLabelDash, .addressedForm = L::DateLabelDash},
+        {.report = "ppReport_Contrato", .headerHandler = "ppHeaderBand1BeforePrint", .detailHandler = "ppDetailBand1BeforePrint",
+         .titleAnalytic = "Estoque Físico por Contrato (Analítico)", .titleSynthetic = "Estoque Físico por Contrato (Sintético)",
+         .groups = {{.field = "ID_ORDEM_VENDA",
+                     .header = {{"Contrato"}, {.field = "ORDEM_VENDA", .width = 50}, {"Ordem venda"},
+                                {.field = "ID_ORDEM_VENDA", .width = 16}, {"Numero ref."},
+                                {.field = "ORDEM_VENDA_NUMERO", .width = 37.0, .memo = true}},
+                     .outline = "ORDEM_VENDA"}},
+         .piecesFields = {"QTDE_NAO_ENDERECADAS", "QTDE_ENDERECADA", "QUANTIDADE_PECAS"},
+         .analyticForm = L::DateLabel, .addressedForm = L::DateLabel},
+        {.report = "ppReport_Data", .headerHandler = "ppHeaderBand4BeforePrint", .detailHandler = "ppDetailBand4BeforePrint",
+         .titleAnalytic = "Estoque Físico por Data de Produção (Analítico)",
+         .titleSynthetic = "Estoque Físico por Data de Produção (Sintético)", .groups = {line},
+         .extraColumns = {{"Data Produção", "DATA_PRODUCAO", nullptr, 18}}, .averageFormat = "#,0.0;-#,0.0",
+         .analyticForm = L::LabelWeightN, .addressedForm = L::LabelWeightN},
+        {.report = "ppReport_DataEmbalagem", .headerHandler = "ppHeaderBand14BeforePrint",
+         .detailHandler = "ppDetailBand35BeforePrint",
+         .titleAnalytic = "Estoque Físico por Data de Embalagem / Produção (Analítico)",
+         .titleSynthetic = "Estoque Físico por Data de Embalagem / Produção (Sintético)", .groups = {line},
+         .extraColumns = {{"Embalagem", "DATA_ETIQUETA", "dd/mm/yyyy", 14}, {"Produção", "DATA_PRODUCAO", "dd/mm/yyyy", 14}},
+         .averageFormat = "#,0.0;-#,0.0", .analyticForm = L::LabelWeightN, .addressedForm = L::LabelWeightN},
+        {.report = "ppReport_Camara", .headerHandler = "ppHeaderBand3BeforePrint", .detailHandler = "ppDetailBand3BeforePrint",
+         .titleAnalytic = "Estoque Físico por Câmara (Analítico)", .titleSynthetic = "Estoque Físico por Câmara (Sintético)",
+         .groups = {captioned("ID_CAMARA", "Câmara", "DESCRICAO_CAMARA")}, .analyticForm = L::DateLabel},
+        {.report = "ppReport_Rastreabilidade", .headerHandler = "ppHeaderBand5BeforePrint",
+         .detailHandler = "ppDetailBand5BeforePrint",
+         .titleAnalytic = "Estoque Físico por Código de Rastreabilidade (Analítico)",
+         .titleSynthetic = "Estoque Físico por Código de Rastreabilidade (Sintético)", .paper = P::A4Landscape,
+         .groups = {captioned("SEQUENCIAL_LINHA", "Linha", "DESCRICAO_LINHA"), {.field = "CODIGO_PRODUTO", .totals = false}},
+         .extraColumns = {{"Rastreabilidade", "RASTREABILIDADE", nullptr, 20}}, .piecesHead = "Pc",
+         .piecesFields = {"QTD_PC_NAO_END", "QTD_PC_END", "QTD_PC"}, .averageFormat = "#,0.0;-#,0.0",
+         .analyticForm = L::DateLabel, .addressedForm = L::DateLabel},
+        {.report = "ppReport_Produto", .headerHandler = "ppHeaderBand6BeforePrint",
+         .detailHandler = "ppDetailBand15BeforePrint", .titleAnalytic = kProductColumns[2].titleAnalytic,
+         .titleSynthetic = kProductColumns[2].titleSynthetic, .family = F::ProductList,
+         .groups = {{.field = "N_CODIGO_PRODUTO",
+                     .header = {{.field = "CODIGO_PRODUTO", .width = 20}, {.field = "DESCRICAO_PRODUTO", .width = 120}},
+                     .outline = "DESCRICAO_PRODUTO"}},
+         .piecesFields = {}, .analyticForm = L::LabelWeight, .addressedForm = L::LabelWeightN, .analyticTitled = false},
+        {.report = "ppReport_Grupo", .headerHandler = "ppHeaderBand7BeforePrint", .detailHandler = "ppDetailBand18BeforePrint",
+         .titleAnalytic = "Estoque Físico por Família e Grupo (Analítico)",
+         .titleSynthetic = "Estoque Físico por Família e Grupo (Sintético)",
+         .groups = {coded("CODIGO_FAMILIA", "Família:", "CODIGO_FAMILIA", "NOME_FAMILIA"), group},
+         .analyticForm = L::DateLabelDash, .addressedForm = L::DateLabelDash},
+        {.report = "ppReport_TipoConservacao", .headerHandler = "ppHeaderBand8BeforePrint",
+         .detailHandler = "ppDetailBand21BeforePrint", .titleAnalytic = "Estoque Físico por Tipo Conservação (Analítico)",
+         .titleSynthetic = "Estoque Físico por Tipo Conservação (Sintético)",
+         .groups = {coded("ID_TIPO_CONSERVACAO", "Tipo Conservação:", "ID_TIPO_CONSERVACAO", "DESC_TIPO_CONSERVACAO")},
+         .analyticForm = L::DateLabelDash, .addressedForm = L::DateLabelDash},
+        {.report = "ppReport_LinhaAbate", .headerHandler = "ppHeaderBand9BeforePrint",
+         .detailHandler = "ppDetailBand24BeforePrint", .titleAnalytic = "Estoque Físico por Classificação Abate (Analítico)",
+         .titleSynthetic = "Estoque Físico por Classificação Abate (Sintético)",
+         .groups = {captioned("CODIGO_LINHA", "Classificação Abate", "DESCRICAO_LINHA")},
+         .analyticForm = L::DateLabelDash, .addressedForm = L::DateLabelDash},
+        {.report = "ppReport_Nomenclatura", .headerHandler = "ppHeaderBand10BeforePrint",
+         .detailHandler = "ppDetailBand27BeforePrint",
+         .titleAnalytic = "Estoque Físico por Nomenclatura e Linha Produto (Analítico)",
+         .titleSynthetic = "Estoque Físico por Nomenclatura e Linha Produto (Sintético)",
+         .groups = {{.field = "NOMENCLATURA", .header = {{"Nomenclatura:"}, {.field = "NOMENCLATURA", .width = 120}},
+                     .restartPages = true},
+                    captioned("SEQUENCIAL_LINHA", "Linha", "DESCRICAO_LINHA")},
+         .grandTotal = "TOTAL", .analyticForm = L::DateLabelDash, .addressedForm = L::DateLabelDash,
+         .repeatGroupHeaders = false},   // its footers open a page without a header
+        {.report = "ppReport_LoteSeparacao", .headerHandler = "ppHeaderBand11BeforePrint",
+         .detailHandler = "ppDetailBand30BeforePrint", .titleAnalytic = "Lote Separação (Analítico)",
+         .titleSynthetic = "Lote Separação (Sintético)", .family = F::LotList,
+         .groups = {{.field = "ETIQUETA_LOTE",
+                     .header = {{"Lote:"}, {.field = "ETIQUETA_LOTE", .width = 30}, {.field = "CODIGO_PRODUTO", .width = 20},
+                                {.field = "DESCRICAO_PRODUTO", .width = 100}},
+                     .outline = "ETIQUETA_LOTE"}},
+         .piecesFields = {}, .analyticForm = L::LabelWeight, .addressedForm = L::LabelWeightN, .analyticTitled = false},
+        {.report = "ppR_CamaraEnderecoSintetico", .headerHandler = "ppHeaderBand12BeforePrint",
+         .titleAnalytic = "Estoque Físico por Câmara e Endereço (Sintético)",
+         .titleSynthetic = "Estoque Físico por Câmara e Endereço (Sintético)", .paper = P::Letter,
+         .family = F::AddressSynthetic, .groups = {chamber}, .piecesFields = {}, .grandTotal = "TOTAL:"},
+        {.report = "ppR_CamaraEnderecoAnalitico", .headerHandler = "ppHeaderBand13BeforePrint",
+         .titleAnalytic = "Estoque Físico por Câmara e Endereço (Analítico)",
+         .titleSynthetic = "Estoque Físico por Câmara e Endereço (Analítico)", .paper = P::Letter,
+         .family = F::AddressAnalytic,
+         .groups = {chamber,
+                    {.field = "CODIGO_PRODUTO", .header = {{"Produto:"}, {.field = "DESCRICAO_CODIGO_PRODUTO", .width = 150}},
+                     .outline = "DESCRICAO_CODIGO_PRODUTO", .totalCaption = "Total Produto:"},
+                    {.field = "DESCRICAO_ENDERECO", .totals = false, .spacer = 0.26},
+                    {.field = "DESCRICAO_PALLET", .totals = false, .spacer = 0.53}},
+         .piecesFields = {}, .grandTotal = "TOTAL:"},
+        {.report = "ppReportAlmoxarifado", .headerHandler = "ppHeaderBand15BeforePrint",
+         .detailHandler = "ppDetailBand38BeforePrint", .titleAnalytic = "Estoque Físico por Almoxarifado (Analítico)",
+         .titleSynthetic = "Estoque Físico por Almoxarifado (Sintético)",
+         .groups = {captioned("CODIGO_ALMOXARIFADO", "Almoxarifado", "NOME_ALMOXARIFADO")},
+         .analyticForm = L::DateLabelDash, .addressedForm = L::DateLabelDash},
+    };
 }
 
 } // namespace
@@ -137,12 +147,20 @@ std::span<const StockLayout> StockLayouts::all()
     return layouts;
 }
 
+const ProductColumns& StockLayouts::productColumns(bool validity, bool sif)
+{
+    for (const ProductColumns& p : kProductColumns)
+        if (p.validity == validity && p.sif == sif)
+            return p;
+    return kProductColumns[std::size(kProductColumns) - 1];
+}
+
 const StockLayout& StockLayouts::find(std::string_view report)
 {
     for (const StockLayout& l : all())
         if (report == l.report)
             return l;
-    throw std::out_of_range("No stock report layout " + std::string(report));
+    throw UnknownName("stock report layout", report);
 }
 
 } // namespace est03

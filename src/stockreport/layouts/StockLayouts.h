@@ -13,6 +13,9 @@ public:
     static std::span<const StockLayout> all();
     // By report name; std::out_of_range when unknown.
     static const StockLayout& find(std::string_view report);
+    // The product report's column places for a grouping that groups on its
+    // validity, on its SIF, or (both false) on neither.
+    static const ProductColumns& productColumns(bool validity, bool sif);
 };
 
 } // namespace est03

@@ -5,9 +5,9 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <cstdio>
 
-#include "platform/report/PageViewer.h"
+#include "platform/preview/PageViewer.h"
+#include "support/PdfText.h"
 
 using namespace est03::report;
 
@@ -101,14 +101,7 @@ TEST(PageViewer, PrintsAPageRange)
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(dir.filePath("impresso.pdf"));
     viewer.print(printer, 2, 3);
-    FILE* p = popen(("pdftotext '" + dir.filePath("impresso.pdf").toStdString() + "' -").c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    std::string text;
-    char buf[1024];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
-        text.append(buf, n);
-    pclose(p);
+    const std::string text = est03::test::pdfText(dir.filePath("impresso.pdf"));
     EXPECT_EQ(text.find("Página de teste 1"), std::string::npos);
     EXPECT_NE(text.find("Página de teste 2"), std::string::npos);
     EXPECT_NE(text.find("Página de teste 3"), std::string::npos);

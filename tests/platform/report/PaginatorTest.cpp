@@ -363,12 +363,10 @@ std::shared_ptr<SubReport> boxList(test::TablePipeline& boxData)
     return sub;
 }
 
+// Seven boxes, 901 to 907.
 std::vector<test::TablePipeline::Row> boxRows()
 {
-    std::vector<test::TablePipeline::Row> boxes;
-    for (int i = 1; i <= 7; ++i)
-        boxes.push_back({{"NUM", Variant::integer(900 + i)}});
-    return boxes;
+    return test::boxRows(7, QStringLiteral("NUM"), 901);
 }
 
 Component holding(std::shared_ptr<SubReport> sub, double y)

@@ -10,6 +10,7 @@
 #include "platform/report/PdfStreamWriter.h"
 #include "support/CommandOutput.h"
 #include "support/TablePipeline.h"
+#include "support/PdfText.h"
 
 using namespace est03;
 using namespace est03::report;
@@ -64,7 +65,7 @@ TEST(PdfExporter, WritesSearchableTextOnEveryPage)
     ASSERT_NE(pages, std::string::npos) << info;
     EXPECT_EQ(std::stoi(info.substr(pages + 6)), static_cast<int>(model.pages.size()));
     EXPECT_NE(info.find("(A4)"), std::string::npos) << info;
-    const std::string text = commandOutput("pdftotext -layout '" + path.toStdString() + "' -");
+    const std::string text = test::pdfText(path, "-layout");
     EXPECT_NE(text.find("Estoque Físico de Produto Acabado"), std::string::npos);
     EXPECT_NE(text.find("187,500"), std::string::npos);   // the last row, 150 x 1,25
     EXPECT_NE(text.find("Página " + std::to_string(model.pages.size()) + " de " + std::to_string(model.pages.size())),
@@ -129,7 +130,7 @@ TEST(PdfStreamWriter, StreamsPagesWithTheCountOfTheirOwnNumbering)
     ASSERT_GE(model.pages.size(), 3u);
     for (size_t i = 0; i < model.pages.size(); ++i) {
         const std::string n = std::to_string(i + 1);
-        const std::string text = commandOutput("pdftotext -f " + n + " -l " + n + " '" + path.toStdString() + "' -");
+        const std::string text = test::pdfText(path, "-f " + n + " -l " + n);
         EXPECT_NE(text.find(model.pages[i].items.front().text.toStdString()), std::string::npos)
             << "page " << n << ": " << text;
     }
@@ -153,12 +154,12 @@ TEST(PdfStreamWriter, WrapsAMemoIntoItsWidth)
     QTemporaryDir dir;
     const QString path = dir.filePath("memo.pdf");
     PdfExporter::write(model, path);
-    const std::string text = commandOutput("pdftotext -raw '" + path.toStdString() + "' -");
+    const std::string text = test::pdfText(path, "-raw");
     // Every number is there, on more than one line, none cut.
     for (const char* n : {"1234,", "5555,", "9999"})
         EXPECT_NE(text.find(n), std::string::npos) << text;
     EXPECT_GE(std::count(text.begin(), text.end(), '\n'), 3) << text;
-    const std::string boxes = commandOutput("pdftotext -bbox '" + path.toStdString() + "' -");
+    const std::string boxes = test::pdfText(path, "-bbox");
     size_t at = 0;
     while ((at = boxes.find("xMax=\"", at)) != std::string::npos) {
         at += 6;

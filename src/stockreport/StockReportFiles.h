@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/report/Paginator.h"
+#include "stockreport/layouts/HeaderFill.h"
 
 namespace est03 {
 
@@ -14,10 +15,10 @@ class Query;
 }
 class StockReport;
 
-// The files est03-report writes from a prepared stock report. Each appears
-// under its name only when complete; a failure leaves an existing file as it
-// was and throws with the technical text.
-class ReportFiles {
+// The files a prepared stock report is written to without a screen (the
+// report command, the tests). Each appears under its name only when complete;
+// a failure leaves an existing file as it was and throws with the technical text.
+class StockReportFiles {
 public:
     struct Totals {
         long long rows = 0;    // summary rows
@@ -26,12 +27,7 @@ public:
         // Adds the summary's current row, given its CAIXAS and PESO fields (null when it has none).
         void add(const db::Field* boxesField, const db::Field* weightField);
     };
-    // The report's title and its filters as the page header shows them, each
-    // caption with its value.
-    struct Description {
-        QString title;
-        std::vector<std::pair<QString, QString>> filters;
-    };
+    using Description = HeaderFill::Description;
     // What a file took: the pages the report lays out to (none for CSV), and
     // the totals of the summary rows, read on the same pass as the file so
     // that the summary statement runs once.
@@ -40,9 +36,6 @@ public:
         Totals totals;
         Description description;
     };
-    // Read at the summary's first row.
-    static Description describe(StockReport& report);
-
     // The report as printed.
     static Written pdf(StockReport& report, const QString& path, const report::Paginator::Progress& progress);
     // The summary rows for programs (RFC 4180, UTF-8, CRLF): the report's

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+#include "stockreport/FilterPanelModel.h"
+
 class QGridLayout;
 class QLabel;
 class QLineEdit;
@@ -21,16 +23,9 @@ namespace est03 {
 class CodeField : public QObject {
     Q_OBJECT
 public:
-    enum class Keys { Any, Digits, DigitsAndMinus };
-
-    struct Names {
-        const char* edit;
-        const char* button;
-        const char* label;
-    };
-
-    CodeField(QWidget* parent, QGridLayout* grid, int row, const QString& caption, Names names, Keys keys,
-              const QString& text, const QString& description);
+    // The field of the spec, in a row of the grid, showing the state's text and description.
+    CodeField(QWidget* parent, QGridLayout* grid, int row, const FilterPanelModel::CodeFieldSpec& spec,
+              const FilterState& state);
 
     QLineEdit* edit;
     QToolButton* button;
@@ -51,7 +46,7 @@ protected:
 private:
     bool accepts(QChar ch) const;
 
-    Keys m_keys;
+    FilterPanelModel::Keys m_keys;
     static bool s_keepingFocus;   // a refused field is taking the focus back
 };
 

@@ -1,4 +1,4 @@
-#include "stockreport/CodeField.h"
+#include "stockscreen/CodeField.h"
 
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -11,20 +11,20 @@
 
 namespace est03 {
 
-CodeField::CodeField(QWidget* parent, QGridLayout* grid, int row, const QString& caption, Names names, Keys keys,
-                     const QString& text, const QString& description)
-    : QObject(parent), m_keys(keys)
+CodeField::CodeField(QWidget* parent, QGridLayout* grid, int row, const FilterPanelModel::CodeFieldSpec& spec,
+                     const FilterState& state)
+    : QObject(parent), m_keys(spec.keys)
 {
-    auto* title = new QLabel(caption, parent);
-    edit = new QLineEdit(text, parent);
-    edit->setObjectName(QLatin1String(names.edit));
+    auto* title = new QLabel(QString::fromUtf8(spec.caption), parent);
+    edit = new QLineEdit(state.*spec.text, parent);
+    edit->setObjectName(QLatin1String(spec.edit));
     edit->setFixedWidth(71);
     button = new QToolButton(parent);
-    button->setObjectName(QLatin1String(names.button));
+    button->setObjectName(QLatin1String(spec.button));
     button->setText(QStringLiteral("..."));
     button->setFocusPolicy(Qt::NoFocus);
-    label = new QLabel(description, parent);
-    label->setObjectName(QLatin1String(names.label));
+    label = new QLabel(state.*spec.description, parent);
+    label->setObjectName(QLatin1String(spec.label));
     label->setStyleSheet(QStringLiteral("QLabel { color: navy; font-weight: bold; }"));
     grid->addWidget(title, row, 0);
     grid->addWidget(edit, row, 1);
@@ -77,6 +77,7 @@ void CodeField::exit()
 
 bool CodeField::accepts(QChar ch) const
 {
+    using Keys = FilterPanelModel::Keys;
     switch (m_keys) {
     case Keys::Any:
         return true;

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "screens/TF_Print_Form5.h"
+#include "stockreport/FilterPanelModel.h"
 #include "stockreport/FilterState.h"
 
 class QCheckBox;
@@ -26,14 +28,58 @@ class StockReport;
 
 // The EST03 screen, "EST03 - Estoque Físico de Produto Acabado": the filter
 // panel over the inherited report toolbar. Its controls carry the names the
-// run, the queries and the headers know them by; filterState() hands them on
-// as a value, so nothing downstream reads a widget.
+// run, the queries and the headers know them by. The panel's rules are the
+// filter model's: each handler reads the controls into the model's state,
+// runs the rule and shows the state back; filterState() hands the values on,
+// so nothing downstream reads a widget.
 class TF_REstoqueGeral : public TF_Print_Form5 {
     Q_OBJECT
 public:
     explicit TF_REstoqueGeral(QWidget* parent = nullptr);
     ~TF_REstoqueGeral() override;
 
+    // The panel as a value: texts, checks, choices, dates and captions, and
+    // the fields the screen keeps (address id, last laid-out chamber).
+    FilterState filterState();
+
+    // Visualiza and Imprime: the report run on the panel's values, then the
+    // grouping's report in the preview (Visualiza) or on the printer.
+    void Imprime_Visualiza(QObject* sender);
+    // Exportar: the same run's checks and lists, then the export dialog with
+    // the grouping's summary rows and its report.
+    void Exportar();
+    // Envia: the same run's checks, then the report attached to a new message.
+    void Envia();
+
+    // Handlers.
+    void FormShow();
+    void edt_empresaExit();
+    void Edt_AlmoxarifadoExit();
+    void edLinhaExit();
+    void edCamaraExit();
+    void edContratoExit();
+    void edtConservacaoExit();
+    void EdtProdutoExit();
+    void edtMixProdutoExit();
+    void Edt_EnderecoExit();
+    void ckbMixProdutoClick();
+    void productTypeClick(QCheckBox* clicked);
+    void ckbDataBaseClick();
+    void cmbQuebraChange();
+    void cmbQuebraCloseUp();
+    void rgTipoRelatorioClick();
+    void btnEspecieMovimentoClick();
+    void btnLoteAbateClick();
+
+    // The warehouse's check; with abrirPesquisa, on the code picked from the company's warehouse list.
+    void valida_almoxarifado(int codigoEmpresa, QString codigo, bool abrirPesquisa);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // The controls, by the names tests and the headers know them by.
     // pnlFiltro
     QWidget* pnlFiltro;
     CodeField* empresa;
@@ -74,52 +120,19 @@ public:
     ui::RadioGroup* rgOrdenacao;
     QCheckBox* chkAgruparEnderecadas;
 
-    // The panel as a value: texts, checks, choices, dates and captions, and
-    // the fields the screen keeps (address id, last laid-out chamber).
-    FilterState filterState() const;
+    using Field = FilterPanelModel::Field;
 
-    // Visualiza and Imprime: the report run on the panel's values, then the
-    // grouping's report in the preview (Visualiza) or on the printer.
-    void Imprime_Visualiza(QObject* sender);
-    // Exportar: the same run's checks and lists, then the export dialog with
-    // the grouping's summary rows and its report.
-    void Exportar();
-    // Envia: the same run's checks, then the report attached to a new message.
-    void Envia();
-
-    // Handlers.
-    void FormShow();
-    void edt_empresaExit();
-    void Edt_AlmoxarifadoExit();
-    void edLinhaExit();
-    void edCamaraExit();
-    void edContratoExit();
-    void edtConservacaoExit();
-    void EdtProdutoExit();
-    void edtMixProdutoExit();
-    void Edt_EnderecoExit();
-    void ckbMixProdutoClick();
-    void productTypeClick(QCheckBox* clicked);
-    void ckbDataBaseClick();
-    void cmbQuebraChange();
-    void cmbQuebraCloseUp();
-    void rgTipoRelatorioClick();
-    void btnEspecieMovimentoClick();
-    void btnLoteAbateClick();
-
-    // Private operations of the warehouse, address and lot panels.
-    void valida_almoxarifado(int codigoEmpresa, QString codigo, bool abrirPesquisa);
-    void carrega_almoxarifado_padrao(const QString& codigoEmpresa);
-    void configura_lote_abate(double codigoEmpresa);
-    void exibe_endereco_camara(bool exibir);
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    // The chosen grouping shows the chamber's address panel.
-    bool showsAddressPanel() const;
+    // The controls into the model's state; the state (and what the model
+    // says to show) back into the controls.
+    void pull();
+    void push();
+    // A rule of the model run between the two; the controls show its result
+    // also when it stops.
+    void refresh(const std::function<void()>& change);
+    void leave(Field field);
+    // The field's "..." button: its list, and the pick into the field.
+    void lookUp(const FilterPanelModel::CodeFieldSpec& spec);
+    CodeField*& codeField(Field field);
     // The run's checks on the panel's values; the grouping's report, or none
     // when a check stopped it. The rewritten days bound and warehouse show in
     // their edits either way.
@@ -134,13 +147,8 @@ private:
     static std::optional<QString> firstMarked(const std::string& statement);
     // Appends the picks of a multiple-selection lookup to a list memo.
     void appendPicks(QPlainTextEdit* memo, const std::string& statement);
-    // Empty text to "0", then the description: the all caption for 0, the
-    // special one for -1 where given, else the looked-up description.
-    void describe(CodeField* field, const QString& all, const QString& none,
-                  const std::function<QString(int)>& lookUp, bool minusAlone);
-
-    QString V_Id_EnderecoAlmoxarifado = QStringLiteral("0");
-    QString V_CodigoCamara;
+    FilterState m_panel;                // what the controls hold
+    FilterPanelModel m_model;           // the panel's rules over it
     bool m_shown = false;
     QWidget* m_quebraPopup = nullptr;   // the grouping list's drop-down window
     FilterState m_filters;              // the last run's values, which its reports read

@@ -1,4 +1,4 @@
-#include "platform/ui/DateEdit.h"
+#include "platform/widgets/DateEdit.h"
 
 #include "platform/variant/Conversions.h"
 #include "platform/variant/FormatSettings.h"

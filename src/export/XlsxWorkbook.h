@@ -3,37 +3,50 @@
 #include <QString>
 #include <string>
 #include <vector>
-#include <xlsxwriter.h>
 
-#include "platform/variant/DateTime.h"
+struct lxw_workbook;
+struct lxw_worksheet;
+struct lxw_format;
 
 namespace est03 {
 
+class XlsxSheet;
+
+// How a cell looks: its number format (Excel's notation), weight, alignment and size.
+struct XlsxStyle {
+    enum class Align { General, Centre, Right };
+    std::string number;
+    bool bold = false;
+    Align align = Align::General;
+    double fontSize = 0;   // 0: the workbook's
+};
+
 // An Excel 2007 workbook written beside its target and renamed over it when
 // complete: a failure leaves no half file, and an existing file of that name
-// as it was. Rows stream to disk as they are written.
+// as it was. Rows stream to disk as they are written; every write is checked
+// and a failed one throws WriteError.
 class XlsxWorkbook {
 public:
+    // A cell format of this workbook; null is the default one.
+    using Format = lxw_format*;
+
     explicit XlsxWorkbook(const QString& path);
     ~XlsxWorkbook();
     XlsxWorkbook(const XlsxWorkbook&) = delete;
     XlsxWorkbook& operator=(const XlsxWorkbook&) = delete;
 
-    lxw_workbook* book() { return m_book; }
-    lxw_worksheet* addSheet(const QString& name);
-    // A cell format with a number format (Excel's notation) and weight.
-    lxw_format* format(const std::string& number, bool bold = false);
+    XlsxSheet addSheet(const QString& name);
+    Format format(const XlsxStyle& style);
     // The report engine's number format ("#,0.000;-#,0.000") in Excel's notation.
     static std::string excelNumberFormat(const QString& format);
-    // Writes a date (and time) in a date format. The host's empty date, day 0
-    // (30/12/1899), is left an empty cell: a spreadsheet has no such day to show.
-    static lxw_error writeDate(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t col, DateTime value, lxw_format* format);
-    // Throws with the writer's text when a write failed.
-    void check(int error) const;
     // Finishes the file and puts it under its name.
     void commit();
 
 private:
+    friend class XlsxSheet;
+    // Throws with the writer's text when a write failed.
+    void check(int error) const;
+
     QString m_path, m_partial;
     lxw_workbook* m_book = nullptr;
     std::vector<lxw_worksheet*> m_sheets;

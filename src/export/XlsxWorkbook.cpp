@@ -1,4 +1,4 @@
-#include "screens/XlsxWorkbook.h"
+#include "export/XlsxWorkbook.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,13 +11,16 @@
 #include <sys/stat.h>
 #include <xlsxwriter.h>
 
+#include "export/WriteError.h"
+#include "export/XlsxSheet.h"
+
 namespace est03 {
 
 namespace {
 
 [[noreturn]] void cannotWrite(const QString& path, const QString& why)
 {
-    throw std::runtime_error("Cannot write " + path.toStdString() + ": " + why.toStdString());
+    throw WriteError(path, why);
 }
 
 // Whether the file ends with a zip archive's closing record, as a complete
@@ -73,22 +76,30 @@ XlsxWorkbook::~XlsxWorkbook()
         QFile::remove(m_partial);
 }
 
-lxw_worksheet* XlsxWorkbook::addSheet(const QString& name)
+XlsxSheet XlsxWorkbook::addSheet(const QString& name)
 {
     lxw_worksheet* sheet = workbook_add_worksheet(m_book, name.toUtf8().constData());
     if (!sheet)
         cannotWrite(m_path, QStringLiteral("cannot add the sheet ") + name);
     m_sheets.push_back(sheet);
-    return sheet;
+    return XlsxSheet(sheet, *this);
 }
 
-lxw_format* XlsxWorkbook::format(const std::string& number, bool bold)
+XlsxWorkbook::Format XlsxWorkbook::format(const XlsxStyle& style)
 {
     lxw_format* f = workbook_add_format(m_book);
-    if (!number.empty())
-        format_set_num_format(f, number.c_str());
-    if (bold)
+    if (!f)
+        cannotWrite(m_path, QStringLiteral("cannot add a cell format"));
+    if (!style.number.empty())
+        format_set_num_format(f, style.number.c_str());
+    if (style.bold)
         format_set_bold(f);
+    if (style.align == XlsxStyle::Align::Centre)
+        format_set_align(f, LXW_ALIGN_CENTER);
+    else if (style.align == XlsxStyle::Align::Right)
+        format_set_align(f, LXW_ALIGN_RIGHT);
+    if (style.fontSize > 0)
+        format_set_font_size(f, style.fontSize);
     return f;
 }
 
@@ -96,16 +107,6 @@ std::string XlsxWorkbook::excelNumberFormat(const QString& format)
 {
     QString f = format.section(QLatin1Char(';'), 0, 0);
     return f.replace(QStringLiteral("#,0"), QStringLiteral("#,##0")).toStdString();
-}
-
-lxw_error XlsxWorkbook::writeDate(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t col, DateTime value,
-                                  lxw_format* format)
-{
-    if (value.days() == 0)
-        return LXW_NO_ERROR;
-    const DateTime::Parts p = value.parts();
-    lxw_datetime d{p.year, p.month, p.day, p.hour, p.minute, static_cast<double>(p.second)};
-    return worksheet_write_datetime(sheet, row, col, &d, format);
 }
 
 void XlsxWorkbook::check(int error) const

@@ -1,32 +1,26 @@
-#include "ReportFiles.h"
+#include "stockreport/StockReportFiles.h"
 
-#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <stdexcept>
-#include <xlsxwriter.h>
+#include <optional>
 
+#include "export/CsvFile.h"
+#include "export/ReportPdf.h"
+#include "export/XlsxSheet.h"
+#include "export/XlsxWorkbook.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/report/DataPipeline.h"
-#include "platform/report/PdfStreamWriter.h"
 #include "platform/report/ReportRows.h"
 #include "platform/variant/Conversions.h"
 #include "platform/variant/DisplayFormat.h"
 #include "platform/variant/FormatSettings.h"
-#include "screens/XlsxWorkbook.h"
 #include "stockreport/StockReport.h"
-#include "stockreport/layouts/ReportFrame.h"
 
 namespace est03 {
 
 namespace {
-
-[[noreturn]] void cannotWrite(const QString& path, const QString& why)
-{
-    throw std::runtime_error("Cannot write " + path.toStdString() + ": " + why.toStdString());
-}
 
 // Counts pages and lets them go.
 class PageCounter : public report::PageSink {
@@ -41,31 +35,9 @@ bool isDate(const Variant& v)
     return v.type() == varDate;
 }
 
-QString csvField(const Variant& v)
-{
-    if (v.isEmptyOrNull())
-        return {};
-    if (v.isNumeric())
-        return QString::number(v.toDouble(), 'g', 15);
-    if (isDate(v)) {
-        const DateTime d = v.toDateTime();
-        if (d.days() == 0)
-            return {};   // the host's empty date
-        return QString::fromStdString(formatDateTime(d.hasTime() ? "yyyy-mm-dd hh:nn:ss" : "yyyy-mm-dd", d,
-                                                     FormatSettings::forLocale("C")))
-            .replace(QLatin1Char('/'), QLatin1Char('-'));
-    }
-    QString text = QString::fromStdString(v.toString());
-    if (text.contains(QLatin1Char(',')) || text.contains(QLatin1Char('"')) || text.contains(QLatin1Char('\n'))
-        || text.contains(QLatin1Char('\r')))
-        text = QLatin1Char('"') + text.replace(QStringLiteral("\""), QStringLiteral("\"\"")) + QLatin1Char('"');
-    return text;
-}
-
-
 } // namespace
 
-void ReportFiles::Totals::add(const db::Field* boxesField, const db::Field* weightField)
+void StockReportFiles::Totals::add(const db::Field* boxesField, const db::Field* weightField)
 {
     ++rows;
     if (boxesField && !boxesField->isNull())
@@ -79,7 +51,7 @@ namespace {
 // Adds each summary row to the totals as the report reads it.
 class TotallingPipeline : public report::DataPipeline {
 public:
-    TotallingPipeline(report::DataPipeline& rows, db::Query& summary, ReportFiles::Totals& totals)
+    TotallingPipeline(report::DataPipeline& rows, db::Query& summary, StockReportFiles::Totals& totals)
         : m_rows(rows), m_summary(summary), m_totals(totals)
     {
     }
@@ -108,16 +80,17 @@ private:
 
     report::DataPipeline& m_rows;
     db::Query& m_summary;
-    ReportFiles::Totals& m_totals;
+    StockReportFiles::Totals& m_totals;
     db::Field* m_boxes = nullptr;
     db::Field* m_weight = nullptr;
 };
 
-// Lays the report out into the sink, totalling the summary rows on the way.
-ReportFiles::Written layOut(StockReport& report, report::PageSink& sink, const report::Paginator::Progress& progress)
+// Lays the report out (into a file or a page count), totalling the summary
+// rows on the way; the layout's pages are what it returns.
+StockReportFiles::Written layOut(StockReport& report, const std::function<int(report::ReportDefinition&)>& run)
 {
     report::ReportDefinition& definition = report.definition();
-    ReportFiles::Written written;
+    StockReportFiles::Written written;
     TotallingPipeline rows(*definition.pipeline, report.summary(), written.totals);
     report::DataPipeline* own = definition.pipeline;
     definition.pipeline = &rows;
@@ -126,7 +99,7 @@ ReportFiles::Written layOut(StockReport& report, report::PageSink& sink, const r
         report::DataPipeline* p;
         ~Restore() { d.pipeline = p; }
     } restore{definition, own};
-    report::Paginator(definition, FormatSettings::library(), DateTime::now()).run(sink, progress);
+    written.pages = run(definition);
     return written;
 }
 
@@ -187,7 +160,7 @@ public:
             text(i, isDate(v) ? qsizetype(10) : QString::fromStdString(v.toString()).size());
         }
     }
-    void apply(XlsxWorkbook& book, lxw_worksheet* sheet) const
+    void apply(XlsxSheet& sheet) const
     {
         constexpr qsizetype kWidest = 60;
         std::vector<qsizetype> widths(m_widths.size());
@@ -199,11 +172,8 @@ public:
         }
         if (widths.size() > 1)
             widths[1] = std::min(std::max(widths[1], m_overFirstTwo - widths[0] - 2), kWidest);
-        for (size_t i = 0; i < widths.size(); ++i) {
-            const qsizetype width = widths[i];
-            book.check(worksheet_set_column(sheet, static_cast<lxw_col_t>(i), static_cast<lxw_col_t>(i),
-                                            static_cast<double>(width + 2), nullptr));
-        }
+        for (size_t i = 0; i < widths.size(); ++i)
+            sheet.setColumnWidth(static_cast<int>(i), static_cast<double>(widths[i] + 2));
     }
 
 private:
@@ -221,107 +191,83 @@ std::vector<QString> formatsOf(const std::vector<Column>& columns)
     return formats;
 }
 
-lxw_format* centredBold(XlsxWorkbook& book)
-{
-    lxw_format* f = workbook_add_format(book.book());
-    format_set_bold(f);
-    format_set_align(f, LXW_ALIGN_CENTER);
-    return f;
-}
-
 // The report's rows under its heads: the heads spanning several columns above
 // the columns' own, frozen and repeated on each printed page; rows folding one
 // outline level below their group's total, nested per group, so that level 1
 // shows the grand total and level 2 the outer group's totals.
-void writeStock(XlsxWorkbook& book, lxw_worksheet* sheet, const report::ReportDefinition& definition,
+void writeStock(XlsxWorkbook& book, XlsxSheet sheet, const report::ReportDefinition& definition,
                 const report::ReportRows& rows, const QString& title)
 {
-    auto check = [&book](lxw_error e) { book.check(e); };
     const std::vector<Column>& columns = rows.columns();
-    lxw_format* bold = book.format({}, true);
-    std::vector<lxw_format*> formats, totalFormats;
+    XlsxWorkbook::Format bold = book.format({.bold = true});
+    std::vector<XlsxWorkbook::Format> formats, totalFormats;
     std::vector<int> decimals;
     for (const Column& c : columns) {
         const std::string number = c.format.isEmpty() ? std::string() : XlsxWorkbook::excelNumberFormat(c.format);
-        formats.push_back(c.format.isEmpty() ? nullptr : book.format(number, false));
-        totalFormats.push_back(book.format(number, true));
+        formats.push_back(c.format.isEmpty() ? nullptr : book.format({.number = number}));
+        totalFormats.push_back(book.format({.number = number, .bold = true}));
         decimals.push_back(decimalsOf(c.format));
     }
-    lxw_format* date = book.format("dd/mm/yyyy", false);
-    lxw_format* totalDate = book.format("dd/mm/yyyy", true);
+    XlsxWorkbook::Format date = book.format({.number = "dd/mm/yyyy"});
+    XlsxWorkbook::Format totalDate = book.format({.number = "dd/mm/yyyy", .bold = true});
     ColumnWidths widths(formatsOf(columns));
-    lxw_row_t row = 0;
+    int row = 0;
     if (std::any_of(columns.begin(), columns.end(), [](const Column& c) { return !c.span.isEmpty(); })) {
-        lxw_format* spanFormat = centredBold(book);
+        XlsxWorkbook::Format spanFormat = book.format({.bold = true, .align = XlsxStyle::Align::Centre});
         for (size_t i = 0, j = 0; i < columns.size(); i = j + 1) {
             for (j = i; j + 1 < columns.size() && columns[j + 1].span == columns[i].span;)
                 ++j;
-            const QByteArray text = columns[i].span.toUtf8();
             if (columns[i].span.isEmpty())
                 continue;
             if (j > i)
-                check(worksheet_merge_range(sheet, row, static_cast<lxw_col_t>(i), row, static_cast<lxw_col_t>(j),
-                                            text.constData(), spanFormat));
+                sheet.merge(row, static_cast<int>(i), static_cast<int>(j), columns[i].span, spanFormat);
             else
-                check(worksheet_write_string(sheet, row, static_cast<lxw_col_t>(i), text.constData(), spanFormat));
+                sheet.text(row, static_cast<int>(i), columns[i].span, spanFormat);
         }
         ++row;
     }
-    lxw_format* numberHead = workbook_add_format(book.book());   // over right-aligned figures
-    format_set_bold(numberHead);
-    format_set_align(numberHead, LXW_ALIGN_RIGHT);
+    // Over right-aligned figures.
+    XlsxWorkbook::Format numberHead = book.format({.bold = true, .align = XlsxStyle::Align::Right});
     for (size_t i = 0; i < columns.size(); ++i) {
-        check(worksheet_write_string(sheet, row, static_cast<lxw_col_t>(i), columns[i].title.toUtf8().constData(),
-                                     columns[i].format.contains(QLatin1Char('0')) ? numberHead : bold));
+        sheet.text(row, static_cast<int>(i), columns[i].title,
+                   columns[i].format.contains(QLatin1Char('0')) ? numberHead : bold);
         widths.text(i, columns[i].title.size());
     }
     ++row;
-    worksheet_freeze_panes(sheet, row, 0);
-    check(worksheet_repeat_rows(sheet, 0, row - 1));
-    const std::string pageHeader = "&C" + QString(title).replace(QStringLiteral("&"), QStringLiteral("&&")).toStdString();
-    check(worksheet_set_header(sheet, pageHeader.c_str()));
-    // Printed, every column on one page's width.
-    worksheet_set_landscape(sheet);
-    worksheet_set_paper(sheet, 9);   // A4
-    worksheet_fit_to_pages(sheet, 1, 0);
+    sheet.freezeRows(row);
+    sheet.repeatRows(0, row - 1);
+    sheet.setPrintLayout(title);
 
     const int groups = static_cast<int>(definition.groups.size());
     rows.run([&](const report::ReportRows::Row& r) {
         using Kind = report::ReportRows::Row::Kind;
-        lxw_row_col_options level{};
         const int outline = r.kind == Kind::Detail ? groups + 1
             : r.kind == Kind::GroupHeader          ? r.level + 2
             : r.kind == Kind::GroupFooter          ? r.level + 1
                                                    : 0;
-        level.level = static_cast<uint8_t>(std::min(outline, 7));
-        check(worksheet_set_row_opt(sheet, row, LXW_DEF_ROW_HEIGHT, nullptr, &level));
+        sheet.setOutlineLevel(row, outline);
         if (r.kind == Kind::GroupHeader) {
-            check(worksheet_write_string(sheet, row++, 0, r.label.toUtf8().constData(), bold));
+            sheet.text(row++, 0, r.label, bold);
             return;
         }
         const bool total = r.kind != Kind::Detail;
         if (total) {
             const QString caption = r.kind == Kind::Total ? QStringLiteral("Total Geral") : QStringLiteral("Total ") + r.label;
-            check(worksheet_write_string(sheet, row, 0, caption.toUtf8().constData(), bold));
+            sheet.text(row, 0, caption, bold);
             widths.overFirstTwo(caption.size() + 2);   // bold
         }
         for (size_t i = 0; i < r.values.size(); ++i) {
             const Variant& v = r.values[i];
-            const auto col = static_cast<lxw_col_t>(i);
             if (v.isEmptyOrNull() || (total && i == 0))
                 continue;
             widths.value(i, v);
-            lxw_format* f = total ? totalFormats[i] : formats[i];
-            if (v.isNumeric())
-                check(worksheet_write_number(sheet, row, col, asPrinted(v.toDouble(), decimals[i]), f));
-            else if (isDate(v))
-                check(XlsxWorkbook::writeDate(sheet, row, col, v.toDateTime(), total ? totalDate : date));
-            else
-                check(worksheet_write_string(sheet, row, col, v.toString().c_str(), f));
+            // A cell holds the value the report prints, not the binary noise of a sum.
+            const Variant printed = v.isNumeric() ? Variant::real(asPrinted(v.toDouble(), decimals[i])) : v;
+            sheet.value(row, static_cast<int>(i), printed, total ? totalFormats[i] : formats[i], total ? totalDate : date);
         }
         ++row;
     });
-    widths.apply(book, sheet);
+    widths.apply(sheet);
 }
 
 // The heads of the list fields on the box sheet; the list's session user is not a box's.
@@ -337,10 +283,9 @@ QString boxHead(const std::string& field)
 
 // Every box behind every summary row once: the row's keys, the list it prints
 // in, and the box, under a filter.
-void writeBoxes(XlsxWorkbook& book, lxw_worksheet* sheet, StockReport& report, const report::ReportRows& rows,
+void writeBoxes(XlsxWorkbook& book, XlsxSheet sheet, StockReport& report, const report::ReportRows& rows,
                 const std::vector<StockReport::LabelList>& lists)
 {
-    auto check = [&book](lxw_error e) { book.check(e); };
     db::Query& summary = report.summary();
     const std::vector<Column> keys = rowColumns(rows, false);
     // The lists' fields side by side by name (the two lists need not have the same
@@ -369,29 +314,23 @@ void writeBoxes(XlsxWorkbook& book, lxw_worksheet* sheet, StockReport& report, c
         heads.push_back(boxHead(f));
         formats.push_back(f == "PESO" ? QStringLiteral("#,0.000") : QString());
     }
-    std::vector<lxw_format*> cellFormats;
+    std::vector<XlsxWorkbook::Format> cellFormats;
     for (const QString& f : formats)
-        cellFormats.push_back(f.isEmpty() ? nullptr : book.format(XlsxWorkbook::excelNumberFormat(f), false));
-    lxw_format* date = book.format("dd/mm/yyyy", false);
+        cellFormats.push_back(f.isEmpty() ? nullptr : book.format({.number = XlsxWorkbook::excelNumberFormat(f)}));
+    XlsxWorkbook::Format date = book.format({.number = "dd/mm/yyyy"});
     ColumnWidths widths(formats);
-    lxw_format* bold = book.format({}, true);
+    XlsxWorkbook::Format bold = book.format({.bold = true});
     for (size_t i = 0; i < heads.size(); ++i) {
-        check(worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(i), heads[i].toUtf8().constData(), bold));
+        sheet.text(0, static_cast<int>(i), heads[i], bold);
         widths.text(i, heads[i].size() + 2);   // room for the filter's button
     }
-    worksheet_freeze_panes(sheet, 1, 0);
-    auto write = [&](lxw_row_t r, size_t col, const Variant& v) {
+    sheet.freezeRows(1);
+    auto write = [&](int r, size_t col, const Variant& v) {
         widths.value(col, v);
-        const auto c = static_cast<lxw_col_t>(col);
-        if (v.isNumeric())
-            check(worksheet_write_number(sheet, r, c, v.toDouble(), cellFormats[col]));
-        else if (isDate(v))
-            check(XlsxWorkbook::writeDate(sheet, r, c, v.toDateTime(), date));
-        else if (!v.isEmptyOrNull())
-            check(worksheet_write_string(sheet, r, c, v.toString().c_str(), nullptr));
+        sheet.value(r, static_cast<int>(col), v, cellFormats[col], date);
     };
     const size_t firstField = keys.size() + 1;
-    lxw_row_t r = 1;
+    int r = 1;
     for (; !summary.eof(); summary.next())
         for (const StockReport::LabelList& list : lists) {
             db::Query& q = *list.query;
@@ -408,125 +347,92 @@ void writeBoxes(XlsxWorkbook& book, lxw_worksheet* sheet, StockReport& report, c
                 }
             }
         }
-    check(worksheet_autofilter(sheet, 0, 0, r - 1, static_cast<lxw_col_t>(heads.size() - 1)));
-    widths.apply(book, sheet);
+    sheet.setAutofilter(r - 1, static_cast<int>(heads.size() - 1));
+    widths.apply(sheet);
 }
 
 // The title and each filter as its caption and the text the page header shows for it.
-void writeFilters(XlsxWorkbook& book, lxw_worksheet* sheet, const ReportFiles::Description& description)
+void writeFilters(XlsxWorkbook& book, XlsxSheet sheet, const StockReportFiles::Description& description)
 {
-    auto check = [&book](lxw_error e) { book.check(e); };
-    lxw_format* bold = book.format({}, true);
-    lxw_format* big = workbook_add_format(book.book());
-    format_set_bold(big);
-    format_set_font_size(big, 14);
-    check(worksheet_write_string(sheet, 0, 0, description.title.toUtf8().constData(), big));
-    const auto& lines = description.filters;
+    XlsxWorkbook::Format bold = book.format({.bold = true});
+    sheet.text(0, 0, description.title, book.format({.bold = true, .fontSize = 14}));
     ColumnWidths widths({{}, {}});
-    lxw_row_t row = 2;
-    for (const auto& [caption, value] : lines) {
-        check(worksheet_write_string(sheet, row, 0, caption.toUtf8().constData(), bold));
-        check(worksheet_write_string(sheet, row++, 1, value.toUtf8().constData(), nullptr));
+    int row = 2;
+    for (const auto& [caption, value] : description.filters) {
+        sheet.text(row, 0, caption, bold);
+        sheet.text(row++, 1, value);
         widths.text(0, caption.size());
         widths.text(1, value.size());
     }
-    widths.apply(book, sheet);
+    widths.apply(sheet);
 }
 
 } // namespace
 
-ReportFiles::Description ReportFiles::describe(StockReport& report)
-{
-    report::Band& header = report.definition().pageHeader;
-    report.summary().first();
-    if (header.beforePrint)
-        header.beforePrint(header, report::PrintContext{});
-    const report::Component* title = header.find(QStringLiteral("lblTitulo"));
-    Description d;
-    d.title = title ? title->text : report.definition().title;
-    auto shown = [&report](const report::Component& value) {
-        using Kind = report::Component::Kind;
-        if (value.kind == Kind::DataText)
-            return QString::fromStdString(report.summary().fieldByName(value.field.toStdString()).asString());
-        if (value.kind == Kind::SystemValue)
-            return QString::fromStdString(formatDateTime("dd/mm/yyyy hh:nn", DateTime::now(), FormatSettings::library()));
-        return value.text;
-    };
-    for (const ReportFrame::Filter& f : ReportFrame::filters(header))
-        if (f.caption->visible && f.value->visible && !f.caption->text.isEmpty())
-            d.filters.emplace_back(f.caption->text, shown(*f.value));
-    for (const ReportFrame::Option& o : ReportFrame::options(header))
-        if (o.box && o.text && o.box->visible && !o.text->text.isEmpty())
-            d.filters.emplace_back(o.text->text, o.box->checked ? QStringLiteral("Sim") : QStringLiteral("Não"));
-    return d;
-}
-
-ReportFiles::Written ReportFiles::pdf(StockReport& report, const QString& path, const report::Paginator::Progress& progress)
+StockReportFiles::Written StockReportFiles::pdf(StockReport& report, const QString& path,
+                                                const report::Paginator::Progress& progress)
 {
     // The document's title is the report's, as its header writes it.
-    const Description description = describe(report);
-    report::PdfStreamWriter writer(path, report.definition().page.pageSize(), description.title);
-    Written written = layOut(report, writer, progress);
-    written.pages = writer.pageCount();
+    const Description description = report.describe();
+    Written written = layOut(report, [&](report::ReportDefinition& definition) {
+        return ReportPdf::write(definition, path, description.title, progress);
+    });
     written.description = description;
     return written;
 }
 
-ReportFiles::Written ReportFiles::csv(StockReport& report, const QString& path)
+StockReportFiles::Written StockReportFiles::csv(StockReport& report, const QString& path)
 {
     Written written;
-    written.description = describe(report);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        cannotWrite(path, file.errorString());
+    written.description = report.describe();
+    CsvFile file(path);
     db::Query& summary = report.summary();
     const std::vector<Column> fields = rowColumns(report::ReportRows(report.definition()), true);
-    // RFC 4180: a head line of the report's fields in lower case, CRLF line ends.
+    // A head line of the report's fields in lower case.
     QStringList head;
     for (const Column& f : fields)
         head << f.field.toLower();
-    QByteArray out = head.join(QLatin1Char(',')).toUtf8() + "\r\n";
+    file.writeRow(head);
     const db::Field* boxes = summary.findField("CAIXAS");
     const db::Field* weight = summary.findField("PESO");
+    std::vector<Variant> row;
     for (summary.first(); !summary.eof(); summary.next()) {
         written.totals.add(boxes, weight);
-        QStringList row;
+        row.clear();
         for (const Column& f : fields)
-            row << csvField(summary.fieldByName(f.field.toStdString()).value());
-        out += row.join(QLatin1Char(',')).toUtf8() + "\r\n";
-        if (out.size() > (1 << 20)) {
-            file.write(out);
-            out.clear();
-        }
+            row.push_back(summary.fieldByName(f.field.toStdString()).value());
+        file.writeRow(row);
     }
-    file.write(out);
-    if (!file.commit())
-        cannotWrite(path, file.errorString());
+    file.commit();
     return written;
 }
 
-ReportFiles::Written ReportFiles::xlsx(StockReport& report, const QString& path, bool labels,
-                                      const report::Paginator::Progress& progress)
+StockReportFiles::Written StockReportFiles::xlsx(StockReport& report, const QString& path, bool labels,
+                                                 const report::Paginator::Progress& progress)
 {
     // The pages first: the workbook appears under its name last of all.
-    PageCounter counter;
-    Written written = layOut(report, counter, progress);
-    written.pages = counter.pages;
+    Written written = layOut(report, [&](report::ReportDefinition& definition) {
+        PageCounter counter;
+        report::Paginator(definition, FormatSettings::library(), DateTime::now()).run(counter, progress);
+        return counter.pages;
+    });
     XlsxWorkbook book(path);
     // The stock first, where the workbook opens; the boxes; the run's filters on a
     // sheet of their own, so that freezing the heads freezes nothing else.
-    lxw_worksheet* sheet = book.addSheet(QStringLiteral("Estoque"));
+    XlsxSheet sheet = book.addSheet(QStringLiteral("Estoque"));
     const std::vector<StockReport::LabelList> lists = labels ? report.labelLists() : std::vector<StockReport::LabelList>();
-    lxw_worksheet* boxes = lists.empty() ? nullptr : book.addSheet(QStringLiteral("Etiquetas"));
-    lxw_worksheet* filters = book.addSheet(QStringLiteral("Filtros"));
+    std::optional<XlsxSheet> boxes;
+    if (!lists.empty())
+        boxes = book.addSheet(QStringLiteral("Etiquetas"));
+    XlsxSheet filters = book.addSheet(QStringLiteral("Filtros"));
 
     report::ReportDefinition& definition = report.definition();
     // Read at the summary's first row, as the page header shows them.
-    const Description description = describe(report);
+    const Description description = report.describe();
     const report::ReportRows rows(definition);
     writeStock(book, sheet, definition, rows, description.title);
     if (boxes)
-        writeBoxes(book, boxes, report, rows, lists);
+        writeBoxes(book, *boxes, report, rows, lists);
     writeFilters(book, filters, description);
     book.commit();
     written.description = description;

@@ -1,4 +1,4 @@
-#include "platform/report/ReportPrinter.h"
+#include "platform/preview/ReportPrinter.h"
 
 #include <QPainter>
 #include <QPrintDialog>

@@ -1,4 +1,4 @@
-#include "platform/report/PageViewer.h"
+#include "platform/preview/PageViewer.h"
 
 #include <QPainter>
 #include <QPrinter>
@@ -6,7 +6,7 @@
 #include <QStyle>
 
 #include "platform/report/PageRenderer.h"
-#include "platform/report/ReportPrinter.h"
+#include "platform/preview/ReportPrinter.h"
 
 namespace est03::report {
 

@@ -1,4 +1,4 @@
-#include "stockreport/TF_REstoqueGeral.h"
+#include "stockscreen/TF_REstoqueGeral.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -20,15 +20,15 @@
 #include "lookup/TF_PesquisaGlobal5.h"
 #include "lookup/TF_PesquisaGlobal5Report.h"
 #include "lookup/TF_PesquisaMultiplaSelecao5.h"
-#include "platform/report/ReportPrinter.h"
-#include "platform/ui/DateEdit.h"
+#include "platform/preview/ReportPrinter.h"
+#include "platform/widgets/DateEdit.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/MessageService.h"
-#include "platform/ui/RadioGroup.h"
+#include "platform/widgets/RadioGroup.h"
 #include "platform/variant/Conversions.h"
 #include "platform/variant/FormatSettings.h"
 #include "screens/ToolbarFrame.h"
-#include "stockreport/CodeField.h"
+#include "stockscreen/CodeField.h"
 #include "stockreport/FilterLookups.h"
 #include "stockreport/ReportRun.h"
 #include "stockreport/StockQueries.h"
@@ -40,8 +40,6 @@ TF_REstoqueGeral* F_REstoqueGeral = nullptr;
 
 namespace {
 
-const QString kAllF = QStringLiteral("<Todas>");
-const QString kAllM = QStringLiteral("<Todos>");
 constexpr int kHeightWithLots = 727;
 constexpr int kLotPanelHeight = 62;
 constexpr int kMemoWidth = 260;
@@ -113,7 +111,7 @@ QWidget* row(QWidget* parent, std::initializer_list<QWidget*> widgets)
 
 } // namespace
 
-TF_REstoqueGeral::TF_REstoqueGeral(QWidget* parent) : TF_Print_Form5(parent)
+TF_REstoqueGeral::TF_REstoqueGeral(QWidget* parent) : TF_Print_Form5(parent), m_model(m_panel)
 {
     setObjectName(QStringLiteral("F_REstoqueGeral"));
     setWindowTitle(QStringLiteral("EST03 - Estoque Físico de Produto Acabado"));
@@ -122,10 +120,16 @@ TF_REstoqueGeral::TF_REstoqueGeral(QWidget* parent) : TF_Print_Form5(parent)
     layout->setSpacing(0);
     buildFilterPanel(body());
     buildGroupingPanel(body());
+    // Each code field's exit check and lookup, by the panel model's table.
+    for (const FilterPanelModel::CodeFieldSpec& spec : FilterPanelModel::codeFields()) {
+        CodeField* field = codeField(spec.field);
+        field->onExit = [this, f = spec.field] { leave(f); };
+        field->onLookup = [this, &spec] { lookUp(spec); };
+    }
     resize(640, kHeightWithLots - kLotPanelHeight);
     setFixedHeight(kHeightWithLots - kLotPanelHeight);
     m_run = std::make_unique<ReportRun>(m_filters);
-    m_run->focus = [this](const QString& control) {
+    m_run->focus = m_model.focus = [this](const QString& control) {
         if (auto* w = findChild<QWidget*>(control); w && w->isEnabled() && w->isVisible())
             w->setFocus();
     };
@@ -170,8 +174,9 @@ StockReport* TF_REstoqueGeral::prepareRun()
         TF_REstoqueGeral* screen;
         ~WriteBack()
         {
-            screen->EdtDiasEstoqueFim->setText(screen->m_filters.EdtDiasEstoqueFim);
-            screen->almoxarifado->setText(screen->m_filters.Edt_Almoxarifado);
+            screen->m_panel.EdtDiasEstoqueFim = screen->m_filters.EdtDiasEstoqueFim;
+            screen->m_panel.Edt_Almoxarifado = screen->m_filters.Edt_Almoxarifado;
+            screen->push();
         }
     } writeBack{this};
     return m_run->prepare();
@@ -191,27 +196,14 @@ void TF_REstoqueGeral::buildFilterPanel(QWidget* body)
     grid->setVerticalSpacing(3);
     grid->setColumnStretch(3, 1);
     grid->setColumnMinimumWidth(0, kCaptionWidth);
-    using K = CodeField::Keys;
     int r = 0;
-    empresa = new CodeField(pnlFiltro, grid, r++, QStringLiteral("Empresa"), {"edt_empresa", "btn_empresa", "Label4"},
-                            K::Any, QStringLiteral("0"), kAllF);
-    almoxarifado = new CodeField(pnlFiltro, grid, r++, QStringLiteral("Almoxarifado"),
-                                 {"Edt_Almoxarifado", "b_almoxarifado", "lbl_AlmoxarifadoDescricao"}, K::Any,
-                                 QStringLiteral("0"), kAllM);
-    linha = new CodeField(pnlFiltro, grid, r++, QStringLiteral("Linha de Produto"), {"edLinha", "b_Linha", "lblLinha"},
-                          K::Digits, QStringLiteral("0"), kAllF);
+    for (const FilterPanelModel::CodeFieldSpec& spec : FilterPanelModel::codeFields()) {
+        if (spec.field == Field::Address)
+            continue;   // in the grouping panel
+        codeField(spec.field) = new CodeField(pnlFiltro, grid, r++, spec, m_panel);
+    }
     linha->edit->setMaxLength(10);
-    camara = new CodeField(pnlFiltro, grid, r++, QStringLiteral("Câmara"), {"edCamara", "b_Camara", "lblCamara"},
-                           K::DigitsAndMinus, QStringLiteral("0"), kAllF);
-    contrato = new CodeField(pnlFiltro, grid, r++, QStringLiteral("Contrato"), {"edContrato", "b_Contrato", "lblContrato"},
-                             K::DigitsAndMinus, QStringLiteral("0"), kAllM);
-    conservacao = new CodeField(pnlFiltro, grid, r++, QStringLiteral("Tipo Conservação"),
-                                {"edtConservacao", "btnConservacao", "txtConservacao"}, K::DigitsAndMinus,
-                                QStringLiteral("0"), kAllM);
-    produto = new CodeField(pnlFiltro, grid, r++, QStringLiteral("Código Produto"), {"EdtProduto", "SpeedButton1", "Label8"},
-                            K::Any, QStringLiteral("0"), kAllM);
-    mixProduto = new CodeField(pnlFiltro, grid, r, QString(), {"edtMixProduto", "btnMixProduto", "txtMixProduto"}, K::Any,
-                               QString(), QString());
+    --r;   // the mix's row: its check box stands for the caption
     ckbMixProduto = checkBox(pnlFiltro, "ckbMixProduto", QStringLiteral("    Mix de Produto"), false);
     grid->addWidget(ckbMixProduto, r++, 0);
     // Enter goes from the check box to its mix, not the other way round.
@@ -246,10 +238,7 @@ void TF_REstoqueGeral::buildFilterPanel(QWidget* body)
         last = dateEdit(pnlFiltro, to);
         grid->addWidget(box, r, 0);
         grid->addWidget(row(pnlFiltro, {first, new QLabel(QStringLiteral("a")), last}), r++, 1, 1, 3);
-        connect(box, &QCheckBox::clicked, this, [box, first, last] {
-            first->setEnabled(box->isChecked());
-            last->setEnabled(box->isChecked());
-        });
+        connect(box, &QCheckBox::clicked, this, [this] { ui::guarded([this] { refresh([] {}); }); });
     };
     period("Chk_Periodo", QStringLiteral("    Data Produção"), "DT_Inicial", "DT_Final", Chk_Periodo, DT_Inicial, DT_Final);
     period("chk_dataEmbalagem", QStringLiteral(" Data Embalagem"), "DT_EmbalagemInicio", "DT_EmbalagemFim",
@@ -313,71 +302,6 @@ void TF_REstoqueGeral::buildFilterPanel(QWidget* body)
     blockedRow->addWidget(grpbxProducaoBloqueada, 1);
     body->layout()->addWidget(blocked);
 
-    // The exit checks and lookups of the code fields.
-    empresa->onExit = [this] { edt_empresaExit(); };
-    empresa->onLookup = [this] {
-        pick(empresa,
-             "select codigo_empresa \"Código Empresa\", razao_social \"Razão Social\" from kerva_fis.empresa  where "
-             "kerva.permissao_empresa(empresa.codigo_empresa) = 1",
-             1, false);
-    };
-    almoxarifado->onExit = [this] { Edt_AlmoxarifadoExit(); };
-    almoxarifado->onLookup = [this] { valida_almoxarifado(strToInt(empresa->text().toStdString()), almoxarifado->text(), true); };
-    linha->onExit = [this] { edLinhaExit(); };
-    linha->onLookup = [this] {
-        pick(linha,
-             "SELECT /*PRG# 8303*/ * from( select codigo_linha \"Código\",        descricao  \"Linha\"   from "
-             "kerva_ven.linha  union all select '0' \"Código\",        ' <Todas>' \"Linha\"   from dual ) order by "
-             "\"Linha\"  ",
-             1);
-    };
-    camara->onExit = [this] { edCamaraExit(); };
-    camara->onLookup = [this] {
-        pick(camara,
-             "SELECT /*PRG# 8303*/ * from( select codigo_camara \"Código\",        descricao||' - '||codigo_camara "
-             "\"Câmara\" , numero_camara \"Número Câmara\"   from kerva_mat.camara  union all select 0 \"Id\",        '  "
-             "<Todas>' \"Câmara\" ,0 \"Número Câmara\"   from dual  union all select -1 \"Id\",        ' <Sem Câmara>' "
-             "\"Câmara\" ,0 \"Número Câmara\"  from dual ) order by \"Câmara\"  ",
-             1);
-    };
-    contrato->onExit = [this] { edContratoExit(); };
-    contrato->onLookup = [this] {
-        const std::string company = integerOf(empresa->edit);
-        pick(contrato,
-             "SELECT * FROM ( select id_ordem_venda \"Id\", substr(descricao, 1, 55) \"Ordem venda\", "
-             "numero_referencia_cliente \"Número ref.\" from kerva_ven.ordem_venda where codigo_empresa = decode("
-                 + company + ", 0, codigo_empresa, " + company
-                 + ") union all select 0, '  <Todos>', ' ' from dual union all select -1, ' <Sem Contrato>', ' ' from "
-                   "dual ) order by \"Ordem venda\"",
-             1);
-    };
-    conservacao->onExit = [this] { edtConservacaoExit(); };
-    conservacao->onLookup = [this] {
-        pick(conservacao,
-             "select id_tipo_conservacao \"Código\",          descricao           \"Descrição\"  from "
-             "kerva_ven.tipo_conservacao        order by id_tipo_conservacao          ",
-             3);
-    };
-    produto->onExit = [this] { EdtProdutoExit(); };
-    produto->onLookup = [this] {
-        std::string where;
-        if (linha->text() != QStringLiteral("0"))
-            where += " and l.codigo_linha = " + integerOf(linha->edit);
-        if (conservacao->text() != QStringLiteral("0"))
-            where += " and p.id_tipo_conservacao = " + integerOf(conservacao->edit);
-        pick(produto,
-             "SELECT * FROM ( select p.codigo_produto \"Código Produto\", p.descricao \"Descrição\" from "
-             "kerva_ven.produto p, kerva_ven.linha l where l.sequencial_linha = p.sequencial_linha"
-                 + where + " union all select '0', '<Todos>' from dual ) order by \"Código Produto\"",
-             1, false);
-    };
-    mixProduto->onExit = [this] { edtMixProdutoExit(); };
-    mixProduto->onLookup = [this] {
-        pick(mixProduto,
-             "SELECT pm.id_produto_mix \"Código\",        pm.descricao \"Descrição\"    FROM kerva_ven.produto_mix pm  "
-             "ORDER BY pm.id_produto_mix ASC",
-             1, false);
-    };
     connect(ckbMixProduto, &QCheckBox::clicked, this, [this] { ui::guarded([this] { ckbMixProdutoClick(); }); });
 }
 
@@ -410,26 +334,7 @@ void TF_REstoqueGeral::buildGroupingPanel(QWidget* body)
     auto* addressGrid = new QGridLayout(Pnl_Endereco);
     addressGrid->setContentsMargins(0, 0, 0, 0);
     addressGrid->setColumnStretch(3, 1);
-    endereco = new CodeField(Pnl_Endereco, addressGrid, 0, QStringLiteral("Endereço"),
-                             {"Edt_Endereco", "SpB_Endereco", "Lbl_Endereco"}, CodeField::Keys::DigitsAndMinus,
-                             QStringLiteral("0"), kAllM);
-    endereco->onExit = [this] { Edt_EnderecoExit(); };
-    endereco->onLookup = [this] {
-        endereco->edit->setFocus();
-        std::string where;
-        const std::string warehouse = integerOf(almoxarifado->edit), chamber = integerOf(camara->edit);
-        if (warehouse != "0")
-            where += " and e.codigo_almoxarifado = " + warehouse;
-        if (chamber != "0")
-            where += " and c.codigo_camara = " + chamber;
-        const std::optional<QString> picked =
-            firstMarked("select e.busca \"Código\", e.descricao \"Descrição\", e.ATIVO from kerva_mat.camara c, "
-                        "kerva_mat.endereco_almoxarifado e where c.id_camara = e.id_camara" + where + " order by e.descricao");
-        if (picked) {
-            endereco->setText(*picked);
-            endereco->exit();
-        }
-    };
+    codeField(Field::Address) = new CodeField(Pnl_Endereco, addressGrid, 0, FilterPanelModel::spec(Field::Address), m_panel);
     Pnl_EstruturaEndereco = panel(Pnl_CamaraEndereco, "Pnl_EstruturaEndereco");
     auto* structure = new QHBoxLayout(Pnl_EstruturaEndereco);
     structure->setContentsMargins(0, 0, 0, 0);
@@ -480,20 +385,6 @@ void TF_REstoqueGeral::showEvent(QShowEvent* event)
         ui::guarded([this] { FormShow(); });
     }
     TF_Print_Form5::showEvent(event);
-}
-
-bool TF_REstoqueGeral::showsAddressPanel() const
-{
-    const StockGrouping* g = StockQueries::grouping(cmbQuebra->currentIndex());
-    return g && g->addressPanel;
-}
-
-void TF_REstoqueGeral::FormShow()
-{
-    exibe_endereco_camara(showsAddressPanel());
-    carrega_almoxarifado_padrao(empresa->text());
-    rgTipoRelatorioClick();
-    configura_lote_abate(EmpresaAtual().toDouble());
 }
 
 bool TF_REstoqueGeral::eventFilter(QObject* watched, QEvent* event)
@@ -559,141 +450,6 @@ void TF_REstoqueGeral::appendPicks(QPlainTextEdit* memo, const std::string& stat
         memo->appendPlainText(value);
 }
 
-void TF_REstoqueGeral::describe(CodeField* field, const QString& all, const QString& none,
-                                const std::function<QString(int)>& lookUp, bool minusAlone)
-{
-    QString text = field->text();
-    if (text.isEmpty() || (minusAlone && text == QStringLiteral("-"))) {
-        text = QStringLiteral("0");
-        field->setText(text);
-    }
-    const int code = strToInt(text.toStdString());
-    if (code == 0)
-        field->setDescription(all);
-    else if (code == -1 && !none.isEmpty())
-        field->setDescription(none);
-    else
-        field->setDescription(lookUp(code));
-}
-
-void TF_REstoqueGeral::edt_empresaExit()
-{
-    describe(empresa, kAllF, QString(), [this](int) { return FilterLookups::companyName(empresa->text()); }, false);
-    const bool all = empresa->text() == QStringLiteral("0");
-    configura_lote_abate(all ? EmpresaAtual().toDouble() : strToFloat(empresa->text().toStdString(), FormatSettings::library()));
-    carrega_almoxarifado_padrao(empresa->text());
-}
-
-void TF_REstoqueGeral::Edt_AlmoxarifadoExit()
-{
-    if (almoxarifado->text().isEmpty())
-        almoxarifado->setText(QStringLiteral("0"));
-    valida_almoxarifado(strToInt(empresa->text().toStdString()), almoxarifado->text(), false);
-}
-
-void TF_REstoqueGeral::edLinhaExit()
-{
-    if (linha->text().isEmpty())
-        linha->setText(QStringLiteral("0"));
-    linha->setDescription(linha->text() == QStringLiteral("0") ? kAllF : FilterLookups::lineDescription(linha->text()));
-}
-
-void TF_REstoqueGeral::edCamaraExit()
-{
-    describe(camara, kAllF, QStringLiteral("<Sem Câmara>"), FilterLookups::chamberDescription, true);
-    if (showsAddressPanel())
-        exibe_endereco_camara(true);
-}
-
-void TF_REstoqueGeral::edContratoExit()
-{
-    describe(contrato, kAllM, QStringLiteral(" <Sem Contrato>"), FilterLookups::contractDescription, true);
-}
-
-void TF_REstoqueGeral::edtConservacaoExit()
-{
-    describe(conservacao, kAllM, QString(), FilterLookups::conservationDescription, false);
-}
-
-void TF_REstoqueGeral::EdtProdutoExit()
-{
-    if (produto->text().isEmpty())
-        produto->setText(QStringLiteral("0"));
-    if (produto->text() == QStringLiteral("0")) {
-        produto->setDescription(kAllM);
-        return;
-    }
-    const FormatSettings& fs = FormatSettings::library();
-    const std::optional<QString> found =
-        FilterLookups::productDescription(strToFloat(produto->text().toStdString(), fs), linha->text(),
-                                          strToFloat(conservacao->text().toStdString(), fs));
-    if (found) {
-        produto->setDescription(*found);
-        return;
-    }
-    ui::MessageService::warning(QString(), QStringLiteral("Produto não encontrado para esta linha ou não cadastrado no sistema!"));
-    produto->setText(QStringLiteral("0"));
-    produto->edit->setFocus();
-}
-
-void TF_REstoqueGeral::ckbMixProdutoClick()
-{
-    setMixEditable(ckbMixProduto->isChecked());
-    mixProduto->edit->clear();
-    mixProduto->setDescription(QString());
-}
-
-void TF_REstoqueGeral::setMixEditable(bool on)
-{
-    mixProduto->edit->setReadOnly(!on);
-    // An edit paints its Base role: the button face goes there while it is read-only.
-    QPalette palette = mixProduto->edit->palette();
-    palette.setColor(QPalette::Base, QApplication::palette(mixProduto->edit).color(on ? QPalette::Base : QPalette::Button));
-    mixProduto->edit->setPalette(palette);
-    mixProduto->button->setEnabled(on);
-    mixProduto->label->setVisible(on);
-}
-
-void TF_REstoqueGeral::edtMixProdutoExit()
-{
-    if (!ckbMixProduto->isChecked())
-        return;
-    if (mixProduto->text().isEmpty()) {
-        mixProduto->setDescription(QString());
-        return;
-    }
-    const std::optional<QString> found =
-        FilterLookups::productMixDescription(strToFloat(mixProduto->text().toStdString(), FormatSettings::library()));
-    if (found) {
-        mixProduto->setDescription(*found);
-        return;
-    }
-    ui::MessageService::warning(QString(), QStringLiteral("Mix de Produto não encontrado ou não cadastrado no sistema!"));
-    mixProduto->edit->clear();
-    mixProduto->setDescription(QString());
-}
-
-void TF_REstoqueGeral::productTypeClick(QCheckBox* clicked)
-{
-    QCheckBox* const cycle[] = {chkTendal, chkDesossa, chkMiudos, chkSubProduto};
-    for (const QCheckBox* c : cycle)
-        if (c->isChecked())
-            return;
-    for (int i = 0; i < 4; ++i)
-        if (cycle[i] == clicked)
-            cycle[(i + 1) % 4]->setChecked(true);
-}
-
-void TF_REstoqueGeral::ckbDataBaseClick()
-{
-    const bool on = ckbDataBase->isChecked();
-    edtDataBase->setEnabled(on);
-    if (on)
-        grpbxProducaoBloqueada->setItemIndex(1);
-    else
-        edtDataBase->setDate(std::nullopt);
-}
-
 void TF_REstoqueGeral::btnEspecieMovimentoClick()
 {
     if (!btnEspecieMovimento->isEnabled())
@@ -714,129 +470,151 @@ void TF_REstoqueGeral::btnLoteAbateClick()
                                    + code + " order by lo.data desc");
 }
 
-void TF_REstoqueGeral::valida_almoxarifado(int codigoEmpresa, QString codigo, bool abrirPesquisa)
+void TF_REstoqueGeral::FormShow()
 {
-    if (codigo.trimmed() == QStringLiteral("0") && !abrirPesquisa) {
-        almoxarifado->setDescription(kAllM);
-        return;
-    }
-    if (abrirPesquisa)
-        codigo = firstMarked(FilterLookups::warehouseStatement(codigoEmpresa)).value_or(QStringLiteral("0"));
-    if (codigo == QStringLiteral("0")) {
-        almoxarifado->setDescription(kAllM);
-        almoxarifado->setText(QStringLiteral("0"));
-        return;
-    }
-    if (const auto found = FilterLookups::warehouse(codigoEmpresa, codigo)) {
-        almoxarifado->setDescription(found->description);
-        almoxarifado->setText(found->code);
-        return;
-    }
-    ui::MessageService::warning(QStringLiteral("..:: Atenção ::.."), QStringLiteral("Almoxarifado não localizado!"));
-    almoxarifado->edit->setFocus();
-    almoxarifado->setDescription(QString());
+    refresh([this] { m_model.open(); });
 }
 
-void TF_REstoqueGeral::carrega_almoxarifado_padrao(const QString& codigoEmpresa)
+void TF_REstoqueGeral::refresh(const std::function<void()>& change)
 {
-    almoxarifado->setText(FilterLookups::defaultWarehouse(codigoEmpresa));
-    valida_almoxarifado(strToInt(codigoEmpresa.toStdString()), almoxarifado->text(), false);
+    pull();
+    struct Push {
+        TF_REstoqueGeral* screen;
+        ~Push() { screen->push(); }
+    } push{this};
+    change();
 }
 
-void TF_REstoqueGeral::configura_lote_abate(double codigoEmpresa)
+void TF_REstoqueGeral::leave(Field field)
 {
-    const bool shown = FilterLookups::showsSlaughterLots(codigoEmpresa);
-    pnlLote->setVisible(shown);
-    // A single-border window: its height is the panel's, not the user's.
-    setFixedHeight(shown ? kHeightWithLots : kHeightWithLots - kLotPanelHeight);
+    refresh([this, field] { m_model.leave(field); });
 }
 
-void TF_REstoqueGeral::exibe_endereco_camara(bool exibir)
+void TF_REstoqueGeral::lookUp(const FilterPanelModel::CodeFieldSpec& spec)
 {
-    Pnl_CamaraEndereco->setVisible(exibir);
-    if (exibir) {
-        Pnl_CamaraEndereco->setFixedHeight(26);
-        const QString chamber = camara->text();
-        if (FilterLookups::chamberHasStructure(static_cast<double>(tryStrToInt64(chamber.toStdString()).value_or(0)))) {
-            Pnl_EstruturaEndereco->show();
-            Pnl_Endereco->hide();
-            endereco->setText(QStringLiteral("0"));
-            endereco->setDescription(kAllM);
-        } else {
-            if (V_CodigoCamara != chamber) {
-                endereco->setText(QStringLiteral("0"));
-                endereco->setDescription(kAllM);
-            }
-            Pnl_Endereco->show();
-            Pnl_EstruturaEndereco->hide();
-            for (QLineEdit* e : {Edt_CamaraRua, Edt_CamaraColuna, Edt_CamaraNivel, Edt_CamaraApto})
-                e->clear();
-        }
-        V_CodigoCamara = chamber;
-    } else {
-        endereco->setText(QStringLiteral("0"));
-        Edt_EnderecoExit();
-    }
-    // Pnl_Endereco keeps its own visibility while its parent is hidden.
-    const bool allow = rgTipoRelatorio->itemIndex() == 0 && Pnl_Endereco->isHidden();
-    chkAgruparEnderecadas->setEnabled(allow);
-    if (!allow)
-        chkAgruparEnderecadas->setChecked(false);
-}
-
-void TF_REstoqueGeral::Edt_EnderecoExit()
-{
-    const auto number = [](const QLineEdit* e) {
-        return static_cast<int>(tryStrToInt64(e->text().toStdString()).value_or(0));
-    };
-    const int code = number(endereco->edit);
-    if (code == 0) {
-        endereco->setText(QStringLiteral("0"));
-        endereco->setDescription(kAllM);
+    pull();
+    CodeField* field = codeField(spec.field);
+    if (spec.field == Field::Warehouse) {
+        valida_almoxarifado(strToInt(m_panel.edt_empresa.toStdString()), m_panel.Edt_Almoxarifado, true);
         return;
     }
-    if (const auto found = FilterLookups::address(number(camara->edit), number(almoxarifado->edit), code)) {
-        V_Id_EnderecoAlmoxarifado = found->code;
-        endereco->setDescription(found->description);
+    const std::string statement = spec.statement(m_panel);
+    if (spec.lookup == FilterPanelModel::Lookup::Pick) {
+        pick(field, statement, spec.lookupOperator, spec.focusFirst);
         return;
     }
-    ui::MessageService::warning(QString(), QStringLiteral("Endereço inválido ou não cadastrado."));
-    V_Id_EnderecoAlmoxarifado = QStringLiteral("0");
-    endereco->setDescription(QString());
-    endereco->edit->setFocus();
+    field->edit->setFocus();
+    if (const std::optional<QString> picked = firstMarked(statement)) {
+        field->setText(*picked);
+        field->exit();
+    }
+}
+
+void TF_REstoqueGeral::edt_empresaExit() { leave(Field::Company); }
+void TF_REstoqueGeral::Edt_AlmoxarifadoExit() { leave(Field::Warehouse); }
+void TF_REstoqueGeral::edLinhaExit() { leave(Field::Line); }
+void TF_REstoqueGeral::edCamaraExit() { leave(Field::Chamber); }
+void TF_REstoqueGeral::edContratoExit() { leave(Field::Contract); }
+void TF_REstoqueGeral::edtConservacaoExit() { leave(Field::Conservation); }
+void TF_REstoqueGeral::EdtProdutoExit() { leave(Field::Product); }
+void TF_REstoqueGeral::edtMixProdutoExit() { leave(Field::Mix); }
+void TF_REstoqueGeral::Edt_EnderecoExit() { leave(Field::Address); }
+
+void TF_REstoqueGeral::ckbMixProdutoClick()
+{
+    refresh([this] { m_model.setMixChecked(m_panel.ckbMixProduto); });
+}
+
+void TF_REstoqueGeral::productTypeClick(QCheckBox* clicked)
+{
+    const QCheckBox* const cycle[] = {chkTendal, chkDesossa, chkMiudos, chkSubProduto};
+    const int index = static_cast<int>(std::find(std::begin(cycle), std::end(cycle), clicked) - std::begin(cycle));
+    refresh([this, index] { m_model.productTypeClicked(index); });
+}
+
+void TF_REstoqueGeral::ckbDataBaseClick()
+{
+    refresh([this] { m_model.setBaseDate(m_panel.ckbDataBase); });
 }
 
 void TF_REstoqueGeral::cmbQuebraChange()
 {
-    exibe_endereco_camara(showsAddressPanel());
+    refresh([this] { m_model.setGrouping(m_panel.cmbQuebra); });
 }
 
 void TF_REstoqueGeral::cmbQuebraCloseUp()
 {
-    exibe_endereco_camara(showsAddressPanel());
+    cmbQuebraChange();
 }
 
 void TF_REstoqueGeral::rgTipoRelatorioClick()
 {
-    chkAgruparEnderecadas->setEnabled(rgTipoRelatorio->itemIndex() == 0 && Pnl_CamaraEndereco->isHidden());
+    refresh([this] { m_model.setReportKind(m_panel.rgTipoRelatorio); });
 }
 
-FilterState TF_REstoqueGeral::filterState() const
+void TF_REstoqueGeral::valida_almoxarifado(int codigoEmpresa, QString codigo, bool abrirPesquisa)
 {
-    auto dateOf = [](const ui::DateEdit* d) { return d->date().value_or(DateTime()); };
-    FilterState f;
-    f.edt_empresa = empresa->text();
-    f.Edt_Almoxarifado = almoxarifado->text();
-    f.edLinha = linha->text();
-    f.edCamara = camara->text();
-    f.edContrato = contrato->text();
-    f.edtConservacao = conservacao->text();
-    f.EdtProduto = produto->text();
-    f.edtMixProduto = mixProduto->text();
-    f.Edt_Endereco = endereco->text();
+    if (abrirPesquisa)
+        codigo = firstMarked(FilterLookups::warehouseStatement(codigoEmpresa)).value_or(QStringLiteral("0"));
+    refresh([&] { m_model.valida_almoxarifado(codigo, abrirPesquisa); });
+}
+
+CodeField*& TF_REstoqueGeral::codeField(Field field)
+{
+    // The panel model's fields, in its order.
+    static constexpr CodeField* TF_REstoqueGeral::*kFields[] = {
+        &TF_REstoqueGeral::empresa,     &TF_REstoqueGeral::almoxarifado, &TF_REstoqueGeral::linha,
+        &TF_REstoqueGeral::camara,      &TF_REstoqueGeral::contrato,     &TF_REstoqueGeral::conservacao,
+        &TF_REstoqueGeral::produto,     &TF_REstoqueGeral::mixProduto,   &TF_REstoqueGeral::endereco};
+    return this->*kFields[static_cast<size_t>(field)];
+}
+
+void TF_REstoqueGeral::setMixEditable(bool on)
+{
+    mixProduto->edit->setReadOnly(!on);
+    // An edit paints its Base role: the button face goes there while it is read-only.
+    QPalette palette = mixProduto->edit->palette();
+    palette.setColor(QPalette::Base, QApplication::palette(mixProduto->edit).color(on ? QPalette::Base : QPalette::Button));
+    mixProduto->edit->setPalette(palette);
+    mixProduto->button->setEnabled(on);
+    mixProduto->label->setVisible(on);
+}
+
+namespace {
+
+void setText(QLineEdit* edit, const QString& text)
+{
+    if (edit->text() != text)
+        edit->setText(text);
+}
+
+void setDate(ui::DateEdit* edit, DateTime date)
+{
+    const std::optional<DateTime> value = date.days() == 0 ? std::nullopt : std::optional<DateTime>(date);
+    if (edit->date() != value)
+        edit->setDate(value);
+}
+
+void setIndex(ui::RadioGroup* group, int index)
+{
+    if (group->itemIndex() != index)
+        group->setItemIndex(index);
+}
+
+DateTime dateOf(const ui::DateEdit* d)
+{
+    return d->date().value_or(DateTime());
+}
+
+} // namespace
+
+void TF_REstoqueGeral::pull()
+{
+    FilterState& f = m_panel;
+    for (const FilterPanelModel::CodeFieldSpec& spec : FilterPanelModel::codeFields())
+        f.*spec.text = codeField(spec.field)->text();
     f.EdtDiasEstoqueIni = EdtDiasEstoqueIni->text();
     f.EdtDiasEstoqueFim = EdtDiasEstoqueFim->text();
-    f.Pnl_EstruturaEndereco = !Pnl_EstruturaEndereco->isHidden();
     f.Edt_CamaraRua = Edt_CamaraRua->text();
     f.Edt_CamaraColuna = Edt_CamaraColuna->text();
     f.Edt_CamaraNivel = Edt_CamaraNivel->text();
@@ -863,18 +641,51 @@ FilterState TF_REstoqueGeral::filterState() const
     f.rgOrdenacao = rgOrdenacao->itemIndex();
     f.rgTipoRelatorio = rgTipoRelatorio->itemIndex();
     f.cmbQuebra = cmbQuebra->currentIndex();
-    f.lbl_EmpresaDescricao = empresa->label->text();
-    f.lbl_AlmoxarifadoDescricao = almoxarifado->label->text();
-    f.lblLinhaDescricao = linha->label->text();
-    f.lblCamaraDescricao = camara->label->text();
-    f.lblContratoDescricao = contrato->label->text();
-    f.txtConservacao = conservacao->label->text();
-    f.txtProduto = produto->label->text();
-    f.txtMixProduto = mixProduto->label->text();
-    f.lblEnderecoDescricao = endereco->label->text();
-    f.V_Id_EnderecoAlmoxarifado = V_Id_EnderecoAlmoxarifado;
-    f.V_CodigoCamara = V_CodigoCamara;
-    return f;
+}
+
+void TF_REstoqueGeral::push()
+{
+    const FilterState& f = m_panel;
+    const FilterPanelModel::View& v = m_model.view();
+    for (const FilterPanelModel::CodeFieldSpec& spec : FilterPanelModel::codeFields()) {
+        setText(codeField(spec.field)->edit, f.*spec.text);
+        codeField(spec.field)->setDescription(f.*spec.description);
+    }
+    setText(EdtDiasEstoqueIni, f.EdtDiasEstoqueIni);
+    setText(EdtDiasEstoqueFim, f.EdtDiasEstoqueFim);
+    setText(Edt_CamaraRua, f.Edt_CamaraRua);
+    setText(Edt_CamaraColuna, f.Edt_CamaraColuna);
+    setText(Edt_CamaraNivel, f.Edt_CamaraNivel);
+    setText(Edt_CamaraApto, f.Edt_CamaraApto);
+    chkTendal->setChecked(f.chkTendal);
+    chkDesossa->setChecked(f.chkDesossa);
+    chkMiudos->setChecked(f.chkMiudos);
+    chkSubProduto->setChecked(f.chkSubProduto);
+    ckbMixProduto->setChecked(f.ckbMixProduto);
+    setMixEditable(f.ckbMixProduto);
+    ckbDataBase->setChecked(f.ckbDataBase);
+    edtDataBase->setEnabled(f.ckbDataBase);
+    setDate(edtDataBase, f.edtDataBase);
+    for (ui::DateEdit* d : {DT_Inicial, DT_Final})
+        d->setEnabled(f.Chk_Periodo);
+    for (ui::DateEdit* d : {DT_EmbalagemInicio, DT_EmbalagemFim})
+        d->setEnabled(f.chk_dataEmbalagem);
+    setIndex(grpbxProducaoBloqueada, f.grpbxProducaoBloqueada);
+    setIndex(rgTipoRelatorio, f.rgTipoRelatorio);
+    chkAgruparEnderecadas->setChecked(f.chkAgruparEnderecadas);
+    chkAgruparEnderecadas->setEnabled(v.groupAddressedEnabled);
+    pnlLote->setVisible(v.lotPanel);
+    // A single-border window: its height is the panel's, not the user's.
+    setFixedHeight(v.lotPanel ? kHeightWithLots : kHeightWithLots - kLotPanelHeight);
+    Pnl_CamaraEndereco->setVisible(v.addressPanel);
+    Pnl_Endereco->setVisible(v.addressCode);
+    Pnl_EstruturaEndereco->setVisible(f.Pnl_EstruturaEndereco);
+}
+
+FilterState TF_REstoqueGeral::filterState()
+{
+    pull();
+    return m_panel;
 }
 
 } // namespace est03
