@@ -5,7 +5,8 @@
 //  - the analytic report end to end against the bare summary and every detail
 //    statement it opened, in the shell; its pages per second and peak memory;
 //  - one detail statement in process: its execution, and the share of it
-//    spent switching the template's blocks and translating the text;
+//    spent switching the template's blocks and translating the text; the
+//    largest one against a hand-written indexed read of the same rows;
 //  - the same reports on a PostgreSQL server against SQLite.
 // The bare statements are those the report ran, with their values, as
 // est03-report --sql-log writes them; the shell loads the engine's functions.
@@ -25,7 +26,10 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <stdexcept>
 #include <vector>
+
+#include <sqlite3.h>
 
 #include "ChildProcess.h"
 #include "dbhelpers/U_KERVA.h"
@@ -149,6 +153,43 @@ double median(std::vector<double> v)
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
+// The hand-written label list of one product (bench/floor/detail-line.sql),
+// read whole in process on its own connection with the engine's settings:
+// the median of five reads, in milliseconds. Stops the bench when it does
+// not return the rows the report listed.
+double floorRead(const std::string& file, double product, long long rows)
+{
+    std::ifstream in(EST03_BENCH_FLOOR_DIR "/detail-line.sql");
+    std::stringstream text;
+    text << in.rdbuf();
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        throw std::runtime_error("floor: cannot open " + file);
+    sqlite3_exec(db, "PRAGMA mmap_size = 268435456; PRAGMA cache_size = -65536;", nullptr, nullptr, nullptr);
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, text.str().c_str(), -1, &statement, nullptr) != SQLITE_OK)
+        throw std::runtime_error(std::string("floor: ") + sqlite3_errmsg(db));
+    std::vector<double> times;
+    long long read = 0;
+    for (int i = 0; i < 5; ++i) {
+        const auto t0 = Clock::now();
+        sqlite3_reset(statement);
+        sqlite3_bind_double(statement, sqlite3_bind_parameter_index(statement, ":product"), product);
+        read = 0;
+        double sink = 0;
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            sink += sqlite3_column_double(statement, 1) + static_cast<double>(sqlite3_column_int64(statement, 0));
+            ++read;
+        }
+        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count() + (sink < 0 ? 1 : 0));
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    if (read != rows)
+        throw std::runtime_error("floor: " + std::to_string(read) + " rows where the report listed " + std::to_string(rows));
+    return median(times);
+}
+
 // The analytic line report's detail statement, in process, reopened for each
 // product of the summary as the report does.
 void detailStatement(const std::string& file)
@@ -169,7 +210,8 @@ void detailStatement(const std::string& file)
     StockQueries::prepare(detailQuery, detail, filters, &summary);
 
     std::vector<double> run, switching, translation, perRow;
-    long long rows = 0;
+    long long rows = 0, largestRows = -1;
+    double largestProduct = 0;
     for (summary.open(); !summary.eof(); summary.next()) {
         auto t0 = Clock::now();
         detail.close();
@@ -180,6 +222,10 @@ void detailStatement(const std::string& file)
         run.push_back(ms);
         perRow.push_back(n ? ms * 1000.0 / static_cast<double>(n) : 0);
         rows += n;
+        if (n > largestRows) {
+            largestRows = n;
+            largestProduct = detail.paramByName("P_SEQUENCIAL_PRODUTO").value().toDouble();
+        }
 
         // What each reopening does before the statement runs, apart: the
         // handler switches the blocks and binds; the front-end translates the
@@ -202,6 +248,24 @@ void detailStatement(const std::string& file)
     figure("  the same per row returned, median us", median(perRow), "us", "-", true);
     const double share = 100.0 * (median(switching) + median(translation)) / execution;
     figure("  switching + translation (uncached), % of execution", share, "%", "<= 5", share <= 5);
+
+    // The largest list again, as the report opens it for its row, against the
+    // fastest plain read of the same boxes in the same order (bench/floor/).
+    for (summary.first(); !summary.eof() && summary.fieldByName("SEQUENCIAL_PRODUTO").asFloat() != largestProduct;)
+        summary.next();
+    std::vector<double> ours;
+    for (int i = 0; i < 5; ++i) {
+        const auto t0 = Clock::now();
+        detail.close();
+        for (detail.open(); !detail.eof(); detail.next())
+            (void)detail.field(0).asFloat();
+        ours.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    }
+    const double floorMs = floorRead(file, largestProduct, largestRows);
+    const double ratio = median(ours) / floorMs;
+    std::printf("  largest list: %lld rows, %.2f ms; hand-written indexed read %.2f ms\n", largestRows, median(ours),
+                floorMs);
+    figure("largest detail statement / hand-written indexed read", ratio, "x", "<= 1.25", ratio <= 1.25);
 }
 
 void remove(const std::string& db)
