@@ -79,7 +79,6 @@ std::string ReportOptions::usage()
         "  --db DB                  the plant's database: an SQLite file or a postgresql:// URI\n"
         "  --session-company N      the session's company (default 1)\n"
         "  --user NAME              the database user (default KERVA)\n"
-        "  --language 1|2|3         accepted for the host's command line; the report is in Portuguese\n"
         "\n"
         "Report:\n"
         "  --grouping N             Quebra (one of the groupings below)\n"
@@ -169,8 +168,6 @@ ReportOptions ReportOptions::parse(const std::vector<std::string>& args)
             o.sessionCompany = integer(flag, value(), 1, 999999);
         else if (flag == "--user")
             o.user = value();
-        else if (flag == "--language")
-            o.language = integer(flag, value(), 1, 3);
         else if (flag == "--quiet")
             o.quiet = true;
         else if (flag == "--verbose")

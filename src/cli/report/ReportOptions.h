@@ -25,7 +25,6 @@ struct ReportOptions {
     std::string db;
     int sessionCompany = 1;
     std::string user = "KERVA";
-    int language = 1;
     bool quiet = false;
     bool verbose = false;   // the toolkit's own warnings on standard error too
     std::string sqlLog;   // where to write the statements the run executed, when set

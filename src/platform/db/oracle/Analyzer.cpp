@@ -180,11 +180,13 @@ SqlType Analyzer::analyzeColumn(ExprPtr& e, const Scope& scope)
         if (e->parts.size() == 1 && e->parts[0] == "SYSDATE") {
             e->kind = Expr::Kind::Function;
             e->resolvedName = "ora_sysdate";
+            e->perStatement = true;
             return SqlType::Date;
         }
         if (e->parts.size() == 1 && e->parts[0] == "USER") {
             e->kind = Expr::Kind::Function;
             e->resolvedName = "ora_user";
+            e->perStatement = true;
             return SqlType::Text;
         }
         // A package function called without parentheses.

@@ -58,6 +58,7 @@ struct Expr {
     // Filled by the analyzer.
     SqlType type = SqlType::Unknown;
     std::string resolvedName;   // backend name of a function or a pseudo-column
+    bool perStatement = false;  // a pseudo-column (SYSDATE, USER): one value for the whole statement
 
     Expr(Kind k, SourcePos p) : kind(k), pos(p) {}
 };

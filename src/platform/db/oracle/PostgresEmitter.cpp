@@ -28,6 +28,14 @@ std::string PostgresEmitter::functionObject(const std::string& resolved) const
     return resolved.find('.') == std::string::npos ? resolved : qualified(resolved);
 }
 
+std::string PostgresEmitter::statementValue(const std::string& call) const
+{
+    // The server calls a stable function again for every row it filters; a
+    // scalar subquery is computed once (an init plan). SYSDATE in a stock
+    // filter was a third of the summary statement's time.
+    return "(SELECT " + call + ")";
+}
+
 std::string PostgresEmitter::placeholder(int index) const
 {
     const std::string p = "$" + std::to_string(index);

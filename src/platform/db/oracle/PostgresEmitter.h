@@ -27,6 +27,7 @@ protected:
     // may name any table before it, as on the host's server.
     std::string commaJoin() const override { return " CROSS JOIN "; }
     std::string binary(const Expr& e) const override;
+    std::string statementValue(const std::string& call) const override;
     const char* nameOn(const HostFunction& f) const override;
 };
 

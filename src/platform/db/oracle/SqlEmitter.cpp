@@ -299,6 +299,8 @@ std::string SqlEmitter::binary(const Expr& e) const
 
 std::string SqlEmitter::function(const Expr& e) const
 {
+    if (e.perStatement)
+        return statementValue(functionObject(e.resolvedName) + "()");
     if (!e.resolvedName.empty())
         return functionObject(e.resolvedName) + "(" + args(e) + ")";
     const std::string name = e.parts.size() == 1 ? e.parts[0] : std::string();

@@ -40,6 +40,8 @@ protected:
     virtual std::string concat(const std::vector<const Expr*>& parts) const = 0;
     // Arithmetic and comparisons.
     virtual std::string binary(const Expr& e) const;
+    // A pseudo-column's call, evaluated once for the statement (not per row where the backend would).
+    virtual std::string statementValue(const std::string& call) const { return call; }
     // Between the tables of a FROM list (the host's comma).
     virtual std::string commaJoin() const { return ", "; }
     // The backend's name of a host function.
