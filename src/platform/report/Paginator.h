@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <functional>
-#include <map>
 #include <optional>
 #include <stdexcept>
 #include <vector>

@@ -6,6 +6,7 @@
 #include "platform/report/Paginator.h"
 #include "platform/report/ReportRows.h"
 #include "platform/report/TextMeasurer.h"
+#include "support/PageText.h"
 #include "support/TablePipeline.h"
 
 using namespace est03;
@@ -84,19 +85,11 @@ struct Fixture {
     }
 };
 
-// The texts of a page, in the order they were laid out.
-std::vector<QString> texts(const Page& page)
-{
-    std::vector<QString> out;
-    for (const Primitive& p : page.items)
-        if (p.kind == Primitive::Kind::Text)
-            out.push_back(p.text);
-    return out;
-}
+using test::textsOf;
 
 bool has(const Page& page, const QString& t)
 {
-    const auto all = texts(page);
+    const QStringList all = textsOf(page);
     return std::find(all.begin(), all.end(), t) != all.end();
 }
 
@@ -115,11 +108,11 @@ TEST(Paginator, GroupBreaksTotalsAndSummaryOnOnePage)
     Fixture f(3);
     const PageModel m = f.run();
     ASSERT_EQ(m.pages.size(), 1u);
-    const std::vector<QString> expected = {
+    const QStringList expected = {
         "Estoque", "Página 1 de 1", "BOVINOS", "1", "1.001,500", "2", "1.002,500", "3", "1.003,500",
         "Total da linha", "BOVINOS", "3.007,500", "3", "MIÚDOS", "1", "1.001,500", "2", "1.002,500", "3",
         "1.003,500", "Total da linha", "MIÚDOS", "3.007,500", "3", "Total geral", "6.015,000", "15/12/2025 18:00"};
-    EXPECT_EQ(texts(m.pages[0]), expected);
+    EXPECT_EQ(textsOf(m.pages[0]), expected);
     // Bands stack from the top margin: header 10 mm, group header 6 mm, then the first row.
     EXPECT_DOUBLE_EQ(find(m.pages[0], "1")->rect.y(), 10 + 10 + 6);
     // The footer sits at the bottom of the page.
@@ -189,7 +182,7 @@ TEST(Paginator, KeepsAGroupHeaderWithItsFirstRow)
     const PageModel m = f.run();
     // No page ends with a group header alone.
     for (const Page& p : m.pages) {
-        const auto all = texts(p);
+        const QStringList all = textsOf(p);
         const auto footerText = std::find(all.begin(), all.end(), QStringLiteral("15/12/2025 18:00"));
         ASSERT_NE(footerText, all.begin());
         EXPECT_NE(*(footerText - 1), QStringLiteral("MIÚDOS"));
@@ -232,7 +225,7 @@ TEST(Paginator, MovesAGroupThatWouldBreakToTheNextPageWhole)
         EXPECT_EQ(m.outline[1].page, 2);
         // Nothing was left behind or doubled.
         for (const Page& page : m.pages) {
-            const std::vector<QString> all = texts(page);
+            const QStringList all = textsOf(page);
             EXPECT_EQ(std::count(all.begin(), all.end(), QStringLiteral("Total da linha")), 1);
         }
     }
@@ -445,7 +438,7 @@ TEST(Paginator, AMovedGroupLeavesTheHeaderReprintedOverItsBreakBehind)
     const PageModel m = f.run();
     ASSERT_EQ(m.pages.size(), 2u);
     EXPECT_FALSE(has(m.pages[0], "MIÚDOS"));
-    const std::vector<QString> second = texts(m.pages[1]);
+    const QStringList second = textsOf(m.pages[1]);
     EXPECT_EQ(std::count(second.begin(), second.end(), QStringLiteral("MIÚDOS")), 2);   // header and footer
     EXPECT_FALSE(has(m.pages[1], "(continuação)"));
     // Nothing overprints: the group's part from page 1 and the rest of it laid one under the other
