@@ -106,7 +106,7 @@ std::string addresses(const FilterState& s)
 }
 
 using S = FilterState;
-const std::array<FilterPanelModel::CodeFieldSpec, 9> kCodeFields = {{
+const std::array<FilterPanelModel::CodeFieldRow, 9> kCodeFields = {{
     {Field::Company, "Empresa", "edt_empresa", "btn_empresa", "Label4", Keys::Any, kAllF, &S::edt_empresa,
      &S::lbl_EmpresaDescricao, Lookup::Pick, 1, false, companies},
     {Field::Warehouse, "Almoxarifado", "Edt_Almoxarifado", "b_almoxarifado", "lbl_AlmoxarifadoDescricao", Keys::Any,
@@ -129,12 +129,12 @@ const std::array<FilterPanelModel::CodeFieldSpec, 9> kCodeFields = {{
 
 } // namespace
 
-std::span<const FilterPanelModel::CodeFieldSpec> FilterPanelModel::codeFields()
+std::span<const FilterPanelModel::CodeFieldRow> FilterPanelModel::codeFields()
 {
     return kCodeFields;
 }
 
-const FilterPanelModel::CodeFieldSpec& FilterPanelModel::spec(Field field)
+const FilterPanelModel::CodeFieldRow& FilterPanelModel::rowOf(Field field)
 {
     return kCodeFields[static_cast<size_t>(field)];
 }
@@ -144,26 +144,26 @@ FilterPanelModel::FilterPanelModel(FilterState& state) : m_state(state)
     if (m_state.V_Id_EnderecoAlmoxarifado.isEmpty())
         m_state.V_Id_EnderecoAlmoxarifado = QStringLiteral("0");
     // The captions of the fields that open on 0.
-    for (const CodeFieldSpec& f : kCodeFields)
+    for (const CodeFieldRow& f : kCodeFields)
         if (m_state.*f.text == QStringLiteral("0") && (m_state.*f.description).isEmpty())
             m_state.*f.description = QString::fromUtf8(f.all);
 }
 
 QString& FilterPanelModel::text(Field field)
 {
-    return m_state.*spec(field).text;
+    return m_state.*rowOf(field).text;
 }
 
 QString& FilterPanelModel::description(Field field)
 {
-    return m_state.*spec(field).description;
+    return m_state.*rowOf(field).description;
 }
 
 void FilterPanelModel::refuse(const QString& title, const QString& text, Field field)
 {
     ui::MessageService::warning(title, text);
     if (focus)
-        focus(QString::fromUtf8(spec(field).edit));
+        focus(QString::fromUtf8(rowOf(field).edit));
 }
 
 void FilterPanelModel::open()
@@ -182,7 +182,7 @@ void FilterPanelModel::describe(Field field, const QString& none, const std::fun
         t = QStringLiteral("0");
     const int code = strToInt(t.toStdString());
     if (code == 0)
-        description(field) = QString::fromUtf8(spec(field).all);
+        description(field) = QString::fromUtf8(rowOf(field).all);
     else if (code == -1 && !none.isEmpty())
         description(field) = none;
     else

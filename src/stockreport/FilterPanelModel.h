@@ -28,7 +28,7 @@ public:
 
     // One code field: its caption, control names, typed keys, the caption its
     // 0 shows, where its text and description live in the state, and its lookup.
-    struct CodeFieldSpec {
+    struct CodeFieldRow {
         Field field;
         const char* caption;
         const char* edit;
@@ -43,8 +43,8 @@ public:
         bool focusFirst;      // the edit takes the focus before the list opens
         std::string (*statement)(const FilterState&);
     };
-    static std::span<const CodeFieldSpec> codeFields();
-    static const CodeFieldSpec& spec(Field field);
+    static std::span<const CodeFieldRow> codeFields();
+    static const CodeFieldRow& rowOf(Field field);
 
     // What the panel shows beyond the state's values.
     struct View {

@@ -11,20 +11,20 @@
 
 namespace est03 {
 
-CodeField::CodeField(QWidget* parent, QGridLayout* grid, int row, const FilterPanelModel::CodeFieldSpec& spec,
+CodeField::CodeField(QWidget* parent, QGridLayout* grid, int row, const FilterPanelModel::CodeFieldRow& entry,
                      const FilterState& state)
-    : QObject(parent), m_keys(spec.keys)
+    : QObject(parent), m_keys(entry.keys)
 {
-    auto* title = new QLabel(QString::fromUtf8(spec.caption), parent);
-    edit = new QLineEdit(state.*spec.text, parent);
-    edit->setObjectName(QLatin1String(spec.edit));
+    auto* title = new QLabel(QString::fromUtf8(entry.caption), parent);
+    edit = new QLineEdit(state.*entry.text, parent);
+    edit->setObjectName(QLatin1String(entry.edit));
     edit->setFixedWidth(71);
     button = new QToolButton(parent);
-    button->setObjectName(QLatin1String(spec.button));
+    button->setObjectName(QLatin1String(entry.button));
     button->setText(QStringLiteral("..."));
     button->setFocusPolicy(Qt::NoFocus);
-    label = new QLabel(state.*spec.description, parent);
-    label->setObjectName(QLatin1String(spec.label));
+    label = new QLabel(state.*entry.description, parent);
+    label->setObjectName(QLatin1String(entry.label));
     label->setStyleSheet(QStringLiteral("QLabel { color: navy; font-weight: bold; }"));
     grid->addWidget(title, row, 0);
     grid->addWidget(edit, row, 1);

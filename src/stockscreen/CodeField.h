@@ -23,8 +23,8 @@ namespace est03 {
 class CodeField : public QObject {
     Q_OBJECT
 public:
-    // The field of the spec, in a row of the grid, showing the state's text and description.
-    CodeField(QWidget* parent, QGridLayout* grid, int row, const FilterPanelModel::CodeFieldSpec& spec,
+    // The field its description names, in a row of the grid, showing the state's text and description.
+    CodeField(QWidget* parent, QGridLayout* grid, int row, const FilterPanelModel::CodeFieldRow& entry,
               const FilterState& state);
 
     QLineEdit* edit;

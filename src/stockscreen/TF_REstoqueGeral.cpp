@@ -45,12 +45,6 @@ constexpr int kLotPanelHeight = 62;
 constexpr int kMemoWidth = 260;
 constexpr int kCaptionWidth = 140;   // the captions' column, the same in every panel
 
-// The other fields' values enter the lookup statements as integers.
-std::string integerOf(const QLineEdit* edit)
-{
-    return std::to_string(strToInt(edit->text().toStdString()));
-}
-
 QCheckBox* checkBox(QWidget* parent, const char* name, const QString& caption, bool checked)
 {
     auto* c = new QCheckBox(caption, parent);
@@ -121,10 +115,10 @@ TF_REstoqueGeral::TF_REstoqueGeral(QWidget* parent) : TF_Print_Form5(parent), m_
     buildFilterPanel(body());
     buildGroupingPanel(body());
     // Each code field's exit check and lookup, by the panel model's table.
-    for (const FilterPanelModel::CodeFieldSpec& spec : FilterPanelModel::codeFields()) {
-        CodeField* field = codeField(spec.field);
-        field->onExit = [this, f = spec.field] { leave(f); };
-        field->onLookup = [this, &spec] { lookUp(spec); };
+    for (const FilterPanelModel::CodeFieldRow& entry : FilterPanelModel::codeFields()) {
+        CodeField* field = codeField(entry.field);
+        field->onExit = [this, f = entry.field] { leave(f); };
+        field->onLookup = [this, &entry] { lookUp(entry); };
     }
     resize(640, kHeightWithLots - kLotPanelHeight);
     setFixedHeight(kHeightWithLots - kLotPanelHeight);
@@ -197,10 +191,10 @@ void TF_REstoqueGeral::buildFilterPanel(QWidget* body)
     grid->setColumnStretch(3, 1);
     grid->setColumnMinimumWidth(0, kCaptionWidth);
     int r = 0;
-    for (const FilterPanelModel::CodeFieldSpec& spec : FilterPanelModel::codeFields()) {
-        if (spec.field == Field::Address)
+    for (const FilterPanelModel::CodeFieldRow& entry : FilterPanelModel::codeFields()) {
+        if (entry.field == Field::Address)
             continue;   // in the grouping panel
-        codeField(spec.field) = new CodeField(pnlFiltro, grid, r++, spec, m_panel);
+        codeField(entry.field) = new CodeField(pnlFiltro, grid, r++, entry, m_panel);
     }
     linha->edit->setMaxLength(10);
     --r;   // the mix's row: its check box stands for the caption
@@ -334,7 +328,7 @@ void TF_REstoqueGeral::buildGroupingPanel(QWidget* body)
     auto* addressGrid = new QGridLayout(Pnl_Endereco);
     addressGrid->setContentsMargins(0, 0, 0, 0);
     addressGrid->setColumnStretch(3, 1);
-    codeField(Field::Address) = new CodeField(Pnl_Endereco, addressGrid, 0, FilterPanelModel::spec(Field::Address), m_panel);
+    codeField(Field::Address) = new CodeField(Pnl_Endereco, addressGrid, 0, FilterPanelModel::rowOf(Field::Address), m_panel);
     Pnl_EstruturaEndereco = panel(Pnl_CamaraEndereco, "Pnl_EstruturaEndereco");
     auto* structure = new QHBoxLayout(Pnl_EstruturaEndereco);
     structure->setContentsMargins(0, 0, 0, 0);
@@ -463,7 +457,7 @@ void TF_REstoqueGeral::btnLoteAbateClick()
     const QString company = empresa->text().trimmed();
     const std::string code = company.isEmpty() || company == QStringLiteral("0")
         ? std::to_string(static_cast<long long>(EmpresaAtual().toDouble()))
-        : integerOf(empresa->edit);
+        : std::to_string(strToInt(empresa->text().toStdString()));
     appendPicks(memoLoteAbate, "select lo.numero_lote \"Número Lote\", lo.data \"Data Abate\", lo.sequencia "
                                "\"Sequência\" from kerva_pec.lote_abate lo, kerva_pec.ordem_compra_gado oc where "
                                "oc.id_ordem_compra_gado = lo.id_ordem_compra_gado and oc.codigo_empresa = "
@@ -490,17 +484,17 @@ void TF_REstoqueGeral::leave(Field field)
     refresh([this, field] { m_model.leave(field); });
 }
 
-void TF_REstoqueGeral::lookUp(const FilterPanelModel::CodeFieldSpec& spec)
+void TF_REstoqueGeral::lookUp(const FilterPanelModel::CodeFieldRow& entry)
 {
     pull();
-    CodeField* field = codeField(spec.field);
-    if (spec.field == Field::Warehouse) {
+    CodeField* field = codeField(entry.field);
+    if (entry.field == Field::Warehouse) {
         valida_almoxarifado(strToInt(m_panel.edt_empresa.toStdString()), m_panel.Edt_Almoxarifado, true);
         return;
     }
-    const std::string statement = spec.statement(m_panel);
-    if (spec.lookup == FilterPanelModel::Lookup::Pick) {
-        pick(field, statement, spec.lookupOperator, spec.focusFirst);
+    const std::string statement = entry.statement(m_panel);
+    if (entry.lookup == FilterPanelModel::Lookup::Pick) {
+        pick(field, statement, entry.lookupOperator, entry.focusFirst);
         return;
     }
     field->edit->setFocus();
@@ -611,8 +605,8 @@ DateTime dateOf(const ui::DateEdit* d)
 void TF_REstoqueGeral::pull()
 {
     FilterState& f = m_panel;
-    for (const FilterPanelModel::CodeFieldSpec& spec : FilterPanelModel::codeFields())
-        f.*spec.text = codeField(spec.field)->text();
+    for (const FilterPanelModel::CodeFieldRow& entry : FilterPanelModel::codeFields())
+        f.*entry.text = codeField(entry.field)->text();
     f.EdtDiasEstoqueIni = EdtDiasEstoqueIni->text();
     f.EdtDiasEstoqueFim = EdtDiasEstoqueFim->text();
     f.Edt_CamaraRua = Edt_CamaraRua->text();
@@ -647,9 +641,9 @@ void TF_REstoqueGeral::push()
 {
     const FilterState& f = m_panel;
     const FilterPanelModel::View& v = m_model.view();
-    for (const FilterPanelModel::CodeFieldSpec& spec : FilterPanelModel::codeFields()) {
-        setText(codeField(spec.field)->edit, f.*spec.text);
-        codeField(spec.field)->setDescription(f.*spec.description);
+    for (const FilterPanelModel::CodeFieldRow& entry : FilterPanelModel::codeFields()) {
+        setText(codeField(entry.field)->edit, f.*entry.text);
+        codeField(entry.field)->setDescription(f.*entry.description);
     }
     setText(EdtDiasEstoqueIni, f.EdtDiasEstoqueIni);
     setText(EdtDiasEstoqueFim, f.EdtDiasEstoqueFim);

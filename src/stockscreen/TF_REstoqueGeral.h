@@ -131,7 +131,7 @@ private:
     void refresh(const std::function<void()>& change);
     void leave(Field field);
     // The field's "..." button: its list, and the pick into the field.
-    void lookUp(const FilterPanelModel::CodeFieldSpec& spec);
+    void lookUp(const FilterPanelModel::CodeFieldRow& entry);
     CodeField*& codeField(Field field);
     // The run's checks on the panel's values; the grouping's report, or none
     // when a check stopped it. The rewritten days bound and warehouse show in

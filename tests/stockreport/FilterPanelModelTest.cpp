@@ -43,7 +43,7 @@ protected:
     // Types a code into a field and leaves it.
     void enter(Field field, const QString& text)
     {
-        state.*FilterPanelModel::spec(field).text = text;
+        state.*FilterPanelModel::rowOf(field).text = text;
         panel.leave(field);
     }
 
@@ -93,10 +93,10 @@ TEST_P(FilterPanelModelTest, EachFieldIsCheckedAsItIsLeft)
         {Field::Conservation, "2", "2", "CONGELADO"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(FilterPanelModel::spec(c.field).edit) + " " + c.typed);
+        SCOPED_TRACE(std::string(FilterPanelModel::rowOf(c.field).edit) + " " + c.typed);
         enter(c.field, QString::fromUtf8(c.typed));
-        EXPECT_EQ(state.*FilterPanelModel::spec(c.field).text, QString::fromUtf8(c.text));
-        EXPECT_EQ(state.*FilterPanelModel::spec(c.field).description, QString::fromUtf8(c.description));
+        EXPECT_EQ(state.*FilterPanelModel::rowOf(c.field).text, QString::fromUtf8(c.text));
+        EXPECT_EQ(state.*FilterPanelModel::rowOf(c.field).description, QString::fromUtf8(c.description));
     }
     EXPECT_TRUE(messages->boxes.empty());
     EXPECT_TRUE(focused.isEmpty());

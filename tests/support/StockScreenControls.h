@@ -91,8 +91,8 @@ struct StockScreenControls {
 private:
     static CodeFieldControls field(const QWidget& s, FilterPanelModel::Field f)
     {
-        const FilterPanelModel::CodeFieldSpec& spec = FilterPanelModel::spec(f);
-        return {control<QLineEdit>(s, spec.edit), control<QToolButton>(s, spec.button), control<QLabel>(s, spec.label)};
+        const FilterPanelModel::CodeFieldRow& entry = FilterPanelModel::rowOf(f);
+        return {control<QLineEdit>(s, entry.edit), control<QToolButton>(s, entry.button), control<QLabel>(s, entry.label)};
     }
 };
 

@@ -218,7 +218,7 @@ void ReportOptions::apply(FilterPanelModel& panel) const
         if (!has(flag))
             return;
         integer(flag, filters.at(flag), -1, 999999999);
-        s.*FilterPanelModel::spec(field).text = text(flag);
+        s.*FilterPanelModel::rowOf(field).text = text(flag);
         panel.leave(field);
     };
     panel.setGrouping(integer("--grouping", filters.at("--grouping"), 0, 15));
