@@ -79,6 +79,11 @@ void XlsxSheet::setPrintLayout(const QString& header)
     const std::string text = "&C" + QString(header).replace(QStringLiteral("&"), QStringLiteral("&&")).toStdString();
     m_book->check(worksheet_set_header(m_sheet, text.c_str()));
     worksheet_set_landscape(m_sheet);
+    fitToPageWidth();
+}
+
+void XlsxSheet::fitToPageWidth()
+{
     worksheet_set_paper(m_sheet, 9);   // A4
     worksheet_fit_to_pages(m_sheet, 1, 0);
 }

@@ -30,6 +30,8 @@ public:
     void repeatRows(int first, int last);
     // Printed landscape on A4, every column on one page's width, under a centred header text.
     void setPrintLayout(const QString& header);
+    // Printed on A4 with every column on one page's width.
+    void fitToPageWidth();
     void setAutofilter(int lastRow, int lastCol);
 
 private:

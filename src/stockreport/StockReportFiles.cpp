@@ -365,6 +365,7 @@ void writeFilters(XlsxWorkbook& book, XlsxSheet sheet, const StockReportFiles::D
         widths.text(1, value.size());
     }
     widths.apply(sheet);
+    sheet.fitToPageWidth();   // a caption and its value on one printed line
 }
 
 } // namespace

@@ -417,6 +417,9 @@ TEST_F(ReportCommandTest, WorkbooksReadInLibreOfficeAsTheReportPrints)
         for (const char* head : c.spans)
             EXPECT_NE(firstRow.find(std::string("<t>") + head + "</t>"), std::string::npos) << head;
     }
+    // The filters sheet prints each caption beside its value.
+    const QString line = QString::fromStdString(test::pdfText(QString::fromStdString(home + "/linha.pdf"), "-layout"));
+    EXPECT_TRUE(line.contains(QRegularExpression("Dias Estoque:[ ]+0 à 9999"))) << line.toStdString();
     // Each chamber's total carries its figures: boxes 2, pieces 5, kilos 30 for chamber 1.
     const QString chambers = QString::fromStdString(test::pdfText(QString::fromStdString(home + "/camara-endereco.pdf"), "-layout"));
     EXPECT_TRUE(chambers.contains(QRegularExpression("Total [^\n]*\\s2\\s+5\\s+30[.,]000"))) << chambers.toStdString();
