@@ -6,6 +6,7 @@
 #include "platform/db/Engine.h"
 #include "platform/db/NameCompare.h"
 #include "platform/db/SqlParameterScanner.h"
+#include "platform/variant/VectorRegisters.h"
 
 #include <cmath>
 
@@ -204,6 +205,7 @@ void Query::open()
 
 void Query::fetchRow()
 {
+    VectorRegisters::clearUpperHalves();
     if (!m_stmt->step()) {
         m_eof = true;
         return;

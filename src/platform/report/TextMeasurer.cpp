@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/report/PageRenderer.h"
+#include "platform/variant/VectorRegisters.h"
 
 namespace est03::report {
 
@@ -47,12 +49,15 @@ struct FontEntry {
     std::map<double, QHash<QString, double>> wrapped;
 };
 
-// Keeps a measure, the cache bounded.
+// Keeps a measure, the cache bounded. Hashing the text can leave the vector
+// registers' upper halves in use (see VectorRegisters): both the lookup and
+// the insertion clear them.
 double remember(QHash<QString, double>& cache, const QString& text, double value)
 {
     if (cache.size() > 20000)
         cache.clear();
     cache.insert(text, value);
+    VectorRegisters::clearUpperHalves();
     return value;
 }
 
@@ -67,13 +72,23 @@ FontEntry& entryFor(const FontSpec& font)
     return *entries.back();
 }
 
+// A measure already taken, if it was.
+std::optional<double> known(const QHash<QString, double>& cache, const QString& text)
+{
+    const auto it = cache.constFind(text);
+    VectorRegisters::clearUpperHalves();
+    if (it == cache.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
 } // namespace
 
 double TextMeasurer::wrappedHeight(const QString& text, const FontSpec& font, double widthMm)
 {
     QHash<QString, double>& cache = entryFor(font).wrapped[widthMm];
-    if (const auto it = cache.constFind(text); it != cache.constEnd())
-        return *it;
+    if (const std::optional<double> height = known(cache, text))
+        return *height;
     const QRectF bounds = metricsOf(font).boundingRect(QRectF(0, 0, widthMm * kDotsPerMm, 1e9),
                                                        Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, text);
     return remember(cache, text, bounds.height() / kDotsPerMm);
@@ -82,8 +97,8 @@ double TextMeasurer::wrappedHeight(const QString& text, const FontSpec& font, do
 double TextMeasurer::width(const QString& text, const FontSpec& font)
 {
     FontEntry& e = entryFor(font);
-    if (const auto it = e.widths.constFind(text); it != e.widths.constEnd())
-        return *it;
+    if (const std::optional<double> w = known(e.widths, text))
+        return *w;
     return remember(e.widths, text, metricsOf(font).horizontalAdvance(text) / kDotsPerMm);
 }
 

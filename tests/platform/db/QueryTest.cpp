@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QHash>
+#include <QString>
 #include <optional>
 
 #include "TestDatabase.h"
+#include "support/VectorState.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
@@ -93,6 +96,32 @@ TEST_P(QueryTest, OpensAndWalksRowsWithTypedFields)
     EXPECT_FALSE(q.eof());
     EXPECT_EQ(q.fieldByName("ID").asInteger(), 1);
     EXPECT_NE(errorOf([&] { q.fieldByName("MISSING"); }).find("MISSING"), std::string::npos);
+}
+
+// A hash of a long text (Qt's, on processors with VAES) leaves the vector
+// registers' upper halves in use; the database's own code then runs slower
+// until they are cleared. Each row is fetched with them clear.
+TEST_P(QueryTest, RowsAreFetchedWithTheVectorRegistersUpperHalvesClear)
+{
+    if (!test::canObserveVectorState())
+        GTEST_SKIP() << "the processor does not report its vector register state";
+    Query q(&db);
+    q.setSqlText("SELECT ID, NAME FROM STOCK ORDER BY ID");
+    QHash<QString, int> names;
+    test::dirtyUpperHalves();
+    names.insert(QStringLiteral("a caption longer than thirty-two bytes"), 1);
+    q.open();
+    EXPECT_FALSE(test::upperHalvesInUse()) << "after the first row";
+    int rows = 1;
+    for (;; ++rows) {
+        test::dirtyUpperHalves();
+        ASSERT_TRUE(test::upperHalvesInUse()) << "the test's own instruction left them clear";
+        q.next();
+        EXPECT_FALSE(test::upperHalvesInUse()) << "after row " << rows + 1;
+        if (q.eof())
+            break;
+    }
+    EXPECT_EQ(rows, 3);
 }
 
 TEST_P(QueryTest, EmptyResultIsEofAtOnce)

@@ -8,6 +8,7 @@
 #include "platform/report/TextMeasurer.h"
 #include "support/PageText.h"
 #include "support/TablePipeline.h"
+#include "support/VectorState.h"
 
 using namespace est03;
 using namespace est03::report;
@@ -537,6 +538,24 @@ TEST(Paginator, AverageTotals)
         for (const Primitive& item : p.items)
             averages += item.text == "1.016,000" ? 1 : 0;   // (1 001,5 + … + 1 030,5) / 30
     EXPECT_EQ(averages, 2);   // one per line
+}
+
+// Measuring hashes the text; the code that places the next component must
+// not run with the vector registers' upper halves left in use by the hash.
+TEST(TextMeasurer, ReturnsWithTheVectorRegistersUpperHalvesClear)
+{
+    if (!test::canObserveVectorState())
+        GTEST_SKIP() << "the processor does not report its vector register state";
+    const QString caption = QStringLiteral("Total Câmara: a caption longer than thirty-two bytes");
+    const FontSpec font;
+    for (const char* pass : {"measured", "from the cache"}) {
+        test::dirtyUpperHalves();
+        EXPECT_GT(TextMeasurer::width(caption, font), 0);
+        EXPECT_FALSE(test::upperHalvesInUse()) << "width, " << pass;
+        test::dirtyUpperHalves();
+        EXPECT_GT(TextMeasurer::wrappedHeight(caption, font, 20), 4);
+        EXPECT_FALSE(test::upperHalvesInUse()) << "wrapped height, " << pass;
+    }
 }
 
 TEST(Paginator, ComponentsBelowAStretchedMemoMoveDownWithIt)
