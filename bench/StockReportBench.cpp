@@ -39,6 +39,7 @@
 #include "platform/db/Engine.h"
 #include "platform/db/Query.h"
 #include "platform/db/SqlParameterScanner.h"
+#include "platform/db/SqliteSettings.h"
 #include "platform/variant/FormatSettings.h"
 #include "stockreport/FilterState.h"
 #include "stockreport/StockQueries.h"
@@ -109,7 +110,7 @@ BareSql bareSql(const std::string& db, bool analytic)
     std::ofstream out(bare.script);
     out << ".load " << EST03_ENGINE_LIBRARY << " est03db_sqlite_init\n";
     // The engine's own settings, so that the shell reads the file as the report does.
-    out << "PRAGMA mmap_size = 268435456;\nPRAGMA cache_size = -65536;\nPRAGMA case_sensitive_like = ON;\n";
+    out << db::kSqliteReadingPragmas << ";\nPRAGMA case_sensitive_like = ON;\n";
     const std::string text = readFile(log);
     for (size_t start = 0, end; (end = text.find(";\n", start)) != std::string::npos; start = end + 2) {
         const std::string statement = text.substr(start, end - start);
@@ -165,7 +166,7 @@ double floorRead(const std::string& file, double product, long long rows)
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
         throw std::runtime_error("floor: cannot open " + file);
-    sqlite3_exec(db, "PRAGMA mmap_size = 268435456; PRAGMA cache_size = -65536;", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, est03::db::kSqliteReadingPragmas, nullptr, nullptr, nullptr);
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare_v2(db, text.str().c_str(), -1, &statement, nullptr) != SQLITE_OK)
         throw std::runtime_error(std::string("floor: ") + sqlite3_errmsg(db));
@@ -306,7 +307,8 @@ int main(int argc, char** argv)
                         bare.seconds);
             const double ratio = ours.seconds / bare.seconds;
             figure("synthetic, end to end / bare summary SQL (sqlite3 shell)", ratio, "x", "<= 1.15", ratio <= 1.15);
-            const ChildRun floor = best(3, {"sqlite3", largeDb, ".read " EST03_BENCH_FLOOR_DIR "/synthetic-line.sql"});
+            const ChildRun floor = best(
+                3, {"sqlite3", largeDb, db::kSqliteReadingPragmas, ".read " EST03_BENCH_FLOOR_DIR "/synthetic-line.sql"});
             const double floorRatio = ours.seconds / floor.seconds;
             std::printf("  hand-written floor of the same totals: %.2f s\n", floor.seconds);
             figure("synthetic, end to end / hand-written floor SQL (shell)", floorRatio, "x", "<= 2.0", floorRatio <= 2.0);

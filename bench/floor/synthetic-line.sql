@@ -3,10 +3,8 @@
 -- by line and product, in and out of chambers, with their weight and pieces.
 -- It leans on what the demo plant holds: every box of one of the four
 -- classifications and none produced in the future, so those filters of the
--- report's own statement can go. Run by the sqlite3 shell with the engine's
--- settings; bench_stock_report times it beside the report.
-PRAGMA mmap_size = 268435456;
-PRAGMA cache_size = -65536;
+-- report's own statement can go. bench_stock_report runs it in the sqlite3 shell
+-- after the engine's reading settings and times it beside the report.
 SELECT P.SEQUENCIAL_LINHA, L.SEQUENCIAL_PRODUTO,
        COUNT(*) - COUNT(L.ID_CAMARA), SUM(CASE WHEN L.ID_CAMARA IS NULL THEN IFNULL(L.PESO, 0) END),
        COUNT(L.ID_CAMARA), SUM(CASE WHEN L.ID_CAMARA IS NOT NULL THEN IFNULL(L.PESO, 0) END),

@@ -6,6 +6,7 @@
 
 #include "platform/db/DatabaseError.h"
 #include "platform/db/NameCompare.h"
+#include "platform/db/SqliteSettings.h"
 #include "platform/db/sqlite/SqliteCatalog.h"
 #include "platform/db/sqlite/SqliteFunctions.h"
 #include "platform/db/sqlite/SqliteStatement.h"
@@ -52,13 +53,11 @@ SqliteConnection::SqliteConnection(const std::string& file, const std::string& u
     sqlite3_busy_timeout(m_db, 10000);
     // LIKE compares case-sensitively on the server.
     sqlite3_exec(m_db, "PRAGMA case_sensitive_like = ON", nullptr, nullptr, nullptr);
-    // Reports read the stock many times over (a detail query per summary row):
-    // the file mapped and a larger page cache save a system call per page read.
-    // These read the schema: the first statements that need the file, so a
+    // The reading settings read the schema: the first statements that need the file, so a
     // file another writer holds locked, or one that is no database, fails
     // here, once, rather than silently and again at the first query.
     char* err = nullptr;
-    rc = sqlite3_exec(m_db, "PRAGMA mmap_size = 268435456; PRAGMA cache_size = -65536", nullptr, nullptr, &err);
+    rc = sqlite3_exec(m_db, kSqliteReadingPragmas, nullptr, nullptr, &err);
     if (rc != SQLITE_OK) {
         const std::string msg = err ? err : sqlite3_errstr(rc);
         sqlite3_free(err);

@@ -1,0 +1,15 @@
+#pragma once
+
+namespace est03::db {
+
+// How the engine reads an SQLite file; the benchmarks read it the same way.
+//
+// The file is not mapped: a mapped file counts in the process's memory for
+// every page a report touches (300 MB for the analytic report of a plant with
+// 10^6 boxes), where read through the system's cache it costs a system call
+// per page missed, about 10 % of that report's time. The page cache keeps
+// what a report reads again and again (the indexes' upper levels, the detail
+// list's pages), and sorts of up to its size stay in memory.
+inline constexpr char kSqliteReadingPragmas[] = "PRAGMA mmap_size = 0; PRAGMA cache_size = -8192";
+
+} // namespace est03::db
