@@ -53,9 +53,10 @@ SqliteConnection::SqliteConnection(const std::string& file, const std::string& u
     sqlite3_busy_timeout(m_db, 10000);
     // LIKE compares case-sensitively on the server.
     sqlite3_exec(m_db, "PRAGMA case_sensitive_like = ON", nullptr, nullptr, nullptr);
-    // The reading settings read the schema: the first statements that need the file, so a
-    // file another writer holds locked, or one that is no database, fails
-    // here, once, rather than silently and again at the first query.
+    // The reading settings read the schema: the first statements that need
+    // the file, so a file another writer holds locked, or one that is no
+    // database, fails here, once, rather than silently and again at the
+    // first query.
     char* err = nullptr;
     rc = sqlite3_exec(m_db, kSqliteReadingPragmas, nullptr, nullptr, &err);
     if (rc != SQLITE_OK) {
