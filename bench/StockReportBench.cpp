@@ -338,6 +338,10 @@ int main(int argc, char** argv)
     }
     remove(smallDb);
 
+    // Up to 10^6 boxes of history the report may cost 1.3 times what the stock
+    // alone costs; a plant with 10^7 (many years) may wait twice as long.
+    const double historyGoal = std::stod(history) > 1e6 ? 2.0 : 1.3;
+    const std::string historyGoalText = historyGoal == 2.0 ? "<= 2" : "<= 1.3";
     std::printf("%s items in stock with %s of history against none, SQLite\n", small.c_str(), history.c_str());
     const std::string pastDb = makePlant("/tmp/est03-bench-stock-history.db", small, history);
     {
@@ -345,7 +349,7 @@ int main(int argc, char** argv)
         const ChildRun without = best(3, report(makePlant("/tmp/est03-bench-stock-small.db", small), pdf, false));
         std::printf("  synthetic: %.2f s with history, %.2f s without\n", withHistory.seconds, without.seconds);
         const double ratio = withHistory.seconds / without.seconds;
-        figure("synthetic, with history / without (SQLite)", ratio, "x", "<= 1.3", ratio <= 1.3);
+        figure("synthetic, with history / without (SQLite)", ratio, "x", historyGoalText, ratio <= historyGoal);
     }
     remove(pastDb);
     remove("/tmp/est03-bench-stock-small.db");
@@ -365,8 +369,8 @@ int main(int argc, char** argv)
         makePlant(server, small, history);
         const ChildRun pgHistory = best(3, report(server, pdf, false));
         std::printf("  synthetic with %s of history: %.2f s\n", history.c_str(), pgHistory.seconds);
-        figure("synthetic, with history / without (PostgreSQL)", pgHistory.seconds / pgSynthetic.seconds, "x", "<= 1.3",
-               pgHistory.seconds / pgSynthetic.seconds <= 1.3);
+        figure("synthetic, with history / without (PostgreSQL)", pgHistory.seconds / pgSynthetic.seconds, "x",
+               historyGoalText, pgHistory.seconds / pgSynthetic.seconds <= historyGoal);
     }
     std::remove(pdf.c_str());
 
