@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "ChildProcess.h"
+#include "export/OutputFile.h"
 #include "platform/report/DataPipeline.h"
 #include "platform/report/PageStore.h"
 #include "platform/report/Paginator.h"
@@ -109,8 +110,11 @@ int phase(const std::string& kind, long long rows, const QString& file)
     const auto t0 = std::chrono::steady_clock::now();
     size_t pages = 0;
     if (kind == "pdf") {
-        PdfStreamWriter writer(file, report.page.pageSize(), QStringLiteral("EST03"));
+        OutputFile out(file);
+        PdfStreamWriter writer([&out](std::string_view bytes) { out.write(bytes); }, report.page.pageSize(),
+                               QStringLiteral("EST03"));
         paginator.run(writer);
+        out.commit();
         pages = static_cast<size_t>(writer.pageCount());
     } else {
         PageStore store(report.page.pageSize());   // what the preview keeps

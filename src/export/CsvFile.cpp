@@ -1,6 +1,6 @@
 #include "export/CsvFile.h"
 
-#include "export/WriteError.h"
+#include "export/OutputFile.h"
 #include "platform/variant/Conversions.h"
 #include "platform/variant/DisplayFormat.h"
 #include "platform/variant/FormatSettings.h"
@@ -14,11 +14,7 @@ constexpr qsizetype kBuffered = 1 << 20;
 
 } // namespace
 
-CsvFile::CsvFile(const QString& path) : m_path(path), m_file(path)
-{
-    if (!m_file.open(QIODevice::WriteOnly))
-        throw WriteError(path, m_file.errorString());
-}
+CsvFile::CsvFile(OutputFile& out) : m_out(out) {}
 
 QString CsvFile::field(const Variant& v)
 {
@@ -58,16 +54,14 @@ void CsvFile::writeRow(const std::vector<Variant>& values)
 
 void CsvFile::flush()
 {
-    if (m_file.write(m_buffer) != m_buffer.size())
-        throw WriteError(m_path, m_file.errorString());
+    m_out.write(std::string_view(m_buffer.constData(), static_cast<size_t>(m_buffer.size())));
     m_buffer.clear();
 }
 
-void CsvFile::commit()
+void CsvFile::finish()
 {
     flush();
-    if (!m_file.commit())
-        throw WriteError(m_path, m_file.errorString());
+    m_out.finish();
 }
 
 } // namespace est03

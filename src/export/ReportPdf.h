@@ -6,12 +6,14 @@
 
 namespace est03 {
 
+class OutputFile;
+
 // A report laid out into a PDF file, page by page as the pages are made
-// (memory stays flat however long the report): the file appears under its
-// name only when complete. Returns the pages written.
+// (memory stays flat however long the report), and the output file finished
+// (its owner commits it). Returns the pages written.
 class ReportPdf {
 public:
-    static int write(report::ReportDefinition& report, const QString& path, const QString& title,
+    static int write(report::ReportDefinition& report, OutputFile& out, const QString& title,
                      const report::Paginator::Progress& progress = {});
 };
 

@@ -1,16 +1,15 @@
 #include "export/XlsxWorkbook.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QTemporaryFile>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <stdexcept>
-#include <sys/stat.h>
+#include <fcntl.h>
+#include <unistd.h>
+#include <utility>
 #include <xlsxwriter.h>
 
+#include "export/OutputFile.h"
 #include "export/WriteError.h"
 #include "export/XlsxSheet.h"
 
@@ -33,47 +32,61 @@ bool endsAsZip(const QString& path)
     return file.read(4) == QByteArray("PK\x05\x06", 4);
 }
 
-// The mode a finished workbook gets: the one of the file it replaces, or the
-// one a new file of this process gets (read and write for all, less the umask).
-mode_t modeFor(const QString& path)
+// The writer prints its failures on standard error ("[ERROR] ..."): while it
+// closes a workbook, that goes nowhere; the exception says what failed.
+class StandardErrorMuted {
+public:
+    StandardErrorMuted()
+    {
+        std::fflush(stderr);
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (null >= 0) {
+            m_saved = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+            ::dup2(null, STDERR_FILENO);
+            ::close(null);
+        }
+    }
+    ~StandardErrorMuted()
+    {
+        std::fflush(stderr);
+        if (m_saved >= 0) {
+            ::dup2(m_saved, STDERR_FILENO);
+            ::close(m_saved);
+        }
+    }
+    StandardErrorMuted(const StandardErrorMuted&) = delete;
+    StandardErrorMuted& operator=(const StandardErrorMuted&) = delete;
+
+private:
+    int m_saved = -1;
+};
+
+// Closes the workbook, writing it out; the writer's error, and the system's
+// reason (errno) when the writer's is a failed write.
+std::pair<lxw_error, int> close(lxw_workbook* book)
 {
-    struct stat old {};
-    if (::stat(QFile::encodeName(path).constData(), &old) == 0)
-        return old.st_mode & 07777;
-    mode_t mask = 022;
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (status.open(QIODevice::ReadOnly))
-        for (const QByteArray& line : status.readAll().split('\n'))
-            if (line.startsWith("Umask:"))
-                mask = static_cast<mode_t>(line.mid(6).trimmed().toUInt(nullptr, 8));
-    return 0666 & ~mask;
+    const StandardErrorMuted muted;
+    errno = 0;
+    const lxw_error e = workbook_close(book);
+    return {e, errno};
 }
 
 } // namespace
 
-XlsxWorkbook::XlsxWorkbook(const QString& path) : m_path(path)
+XlsxWorkbook::XlsxWorkbook(OutputFile& out) : m_out(out), m_path(out.path())
 {
-    QTemporaryFile name(QFileInfo(path).absoluteDir().filePath(QStringLiteral(".est03-XXXXXX.xlsx")));
-    if (!name.open())
-        cannotWrite(path, name.errorString());
-    name.setAutoRemove(false);
-    m_partial = name.fileName();
-    name.close();   // the writer opens the file itself
+    // The writer opens the output's temporary file by its name when it closes the workbook.
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
-    m_book = workbook_new_opt(m_partial.toLocal8Bit().constData(), &options);
-    if (!m_book) {
-        QFile::remove(m_partial);
-        cannotWrite(path, QStringLiteral("the spreadsheet writer could not start"));
-    }
+    m_book = workbook_new_opt(QFile::encodeName(out.temporaryPath()).constData(), &options);
+    if (!m_book)
+        cannotWrite(m_path, QStringLiteral("the spreadsheet writer could not start"));
 }
 
 XlsxWorkbook::~XlsxWorkbook()
 {
     if (m_book)
-        workbook_close(m_book);
-    if (!m_done)
-        QFile::remove(m_partial);
+        close(m_book);
 }
 
 XlsxSheet XlsxWorkbook::addSheet(const QString& name)
@@ -115,7 +128,7 @@ void XlsxWorkbook::check(int error) const
         cannotWrite(m_path, QString::fromUtf8(lxw_strerror(static_cast<lxw_error>(error))));
 }
 
-void XlsxWorkbook::commit()
+void XlsxWorkbook::finish()
 {
     // The writer keeps each sheet's rows in a temporary file and does not
     // report a failed write to it (a full disk, a file-size limit): it would
@@ -126,18 +139,14 @@ void XlsxWorkbook::commit()
         if (rows && (std::fflush(rows) != 0 || std::ferror(rows)))
             cannotWrite(m_path, QString::fromLocal8Bit(std::strerror(errno)));
     }
-    const lxw_error e = workbook_close(m_book);
+    const auto [e, reason] = close(m_book);
     m_book = nullptr;
+    if (e != LXW_NO_ERROR && reason != 0)
+        cannotWrite(m_path, QString::fromLocal8Bit(std::strerror(reason)));
     check(e);
-    if (!endsAsZip(m_partial))
+    if (!endsAsZip(m_out.temporaryPath()))
         cannotWrite(m_path, QStringLiteral("the file was cut short"));
-    // The finished file takes the old one's place in one step, so a failure leaves the old one whole.
-    const QByteArray partial = QFile::encodeName(m_partial);
-    if (::chmod(partial.constData(), modeFor(m_path)) != 0
-        || std::rename(partial.constData(), QFile::encodeName(m_path).constData()) != 0)
-        cannotWrite(m_path, QStringLiteral("cannot put the finished file under its name: ")
-                                + QString::fromLocal8Bit(std::strerror(errno)));
-    m_done = true;
+    m_out.finish();
 }
 
 } // namespace est03

@@ -10,6 +10,7 @@ struct lxw_format;
 
 namespace est03 {
 
+class OutputFile;
 class XlsxSheet;
 
 // How a cell looks: its number format (Excel's notation), weight, alignment and size.
@@ -21,16 +22,15 @@ struct XlsxStyle {
     double fontSize = 0;   // 0: the workbook's
 };
 
-// An Excel 2007 workbook written beside its target and renamed over it when
-// complete: a failure leaves no half file, and an existing file of that name
-// as it was. Rows stream to disk as they are written; every write is checked
+// An Excel 2007 workbook written into an output file (which its owner
+// commits). Rows stream to disk as they are written; every write is checked
 // and a failed one throws WriteError.
 class XlsxWorkbook {
 public:
     // A cell format of this workbook; null is the default one.
     using Format = lxw_format*;
 
-    explicit XlsxWorkbook(const QString& path);
+    explicit XlsxWorkbook(OutputFile& out);
     ~XlsxWorkbook();
     XlsxWorkbook(const XlsxWorkbook&) = delete;
     XlsxWorkbook& operator=(const XlsxWorkbook&) = delete;
@@ -39,18 +39,18 @@ public:
     Format format(const XlsxStyle& style);
     // The report engine's number format ("#,0.000;-#,0.000") in Excel's notation.
     static std::string excelNumberFormat(const QString& format);
-    // Finishes the file and puts it under its name.
-    void commit();
+    // Completes the workbook and finishes the output file.
+    void finish();
 
 private:
     friend class XlsxSheet;
     // Throws with the writer's text when a write failed.
     void check(int error) const;
 
-    QString m_path, m_partial;
+    OutputFile& m_out;
+    QString m_path;
     lxw_workbook* m_book = nullptr;
     std::vector<lxw_worksheet*> m_sheets;
-    bool m_done = false;
 };
 
 } // namespace est03

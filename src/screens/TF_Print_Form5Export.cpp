@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include "export/OutputFile.h"
 #include "export/ReportPdf.h"
 #include "export/XlsxSheet.h"
 #include "export/XlsxWorkbook.h"
@@ -33,6 +34,14 @@ bool overwriteRefused(const QString& path)
         && !ui::MessageService::ask(ui::MessageService::Kind::Warning, QString(),
                                     QStringLiteral("O Arquivo informado já existe. \nDeseja sobrescrever o "
                                                    "arquivo existente?"));
+}
+
+// The report as a PDF file under its name, once complete.
+void writePdf(report::ReportDefinition& ppRelatorio, const QString& path)
+{
+    OutputFile out(path);
+    ReportPdf::write(ppRelatorio, out, ppRelatorio.title);
+    out.commit();
 }
 
 } // namespace
@@ -59,7 +68,7 @@ void TF_Print_Form5::exportar_pdf(report::ReportDefinition& ppRelatorio, const Q
 {
     if (overwriteRefused(caminho))
         return;
-    ReportPdf::write(ppRelatorio, caminho, ppRelatorio.title);
+    writePdf(ppRelatorio, caminho);
     ui::MessageService::information(QString(), QStringLiteral("Relatório exportado com sucesso"));
 }
 
@@ -76,7 +85,7 @@ void TF_Print_Form5::enviar_relatorio(report::ReportDefinition& ppRelatorio)
         QStringLiteral("estoque-fisico-%1.pdf").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmm"))));
     {
         ui::WaitCursor wait;
-        ReportPdf::write(ppRelatorio, file, ppRelatorio.title);
+        writePdf(ppRelatorio, file);
     }
     // The subject is the title the page header printed, where it has one.
     const report::Component* printed = ppRelatorio.pageHeader.find(QStringLiteral("lblTitulo"));
@@ -93,7 +102,8 @@ void TF_Print_Form5::enviar_relatorio(report::ReportDefinition& ppRelatorio)
 void TF_Print_Form5::exportar_excel2(db::Query& Q_Registro, const QString& caminho)
 {
     try {
-        XlsxWorkbook book(caminho);
+        OutputFile out(caminho);
+        XlsxWorkbook book(out);
         XlsxSheet sheet = book.addSheet(QStringLiteral("Relatório"));
         XlsxWorkbook::Format date = book.format({.number = "dd/mm/yyyy hh:mm:ss"});
         Q_Registro.first();
@@ -103,7 +113,8 @@ void TF_Print_Form5::exportar_excel2(db::Query& Q_Registro, const QString& camin
         for (int row = 1; !Q_Registro.eof(); Q_Registro.next(), ++row)
             for (int i = 0; i < Q_Registro.fieldCount(); ++i)
                 sheet.value(row, i, Q_Registro.field(i).value(), nullptr, date);
-        book.commit();
+        book.finish();
+        out.commit();
     } catch (const std::exception&) {
         ui::MessageService::information(
             QString(), QStringLiteral("Erro ao Gerar Arquivo! Por favor verifique se esta instalado o programa: Office "
@@ -121,7 +132,8 @@ void TF_Print_Form5::exportar_excel(db::Query& Q_Registro, const QString& caminh
         return;
     const int columns = NumeroTotalColunas == 0 ? Q_Registro.fieldCount() : NumeroTotalColunas;
     ui::WaitCursor wait;
-    XlsxWorkbook book(caminho);
+    OutputFile out(caminho);
+    XlsxWorkbook book(out);
     XlsxSheet sheet = book.addSheet(QStringLiteral("Plan1"));
     XlsxWorkbook::Format date = book.format({.number = "dd/mm/yyyy hh:mm:ss"});
     const FormatSettings& fs = FormatSettings::library();
@@ -155,7 +167,8 @@ void TF_Print_Form5::exportar_excel(db::Query& Q_Registro, const QString& caminh
     for (size_t i = 0; i < widths.size(); ++i)
         if (widths[i] > 0)
             sheet.setColumnWidth(static_cast<int>(i), widths[i]);
-    book.commit();
+    book.finish();
+    out.commit();
     ui::MessageService::information(QString(), QStringLiteral("Relatório exportado com sucesso"));
 }
 

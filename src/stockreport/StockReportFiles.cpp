@@ -370,23 +370,23 @@ void writeFilters(XlsxWorkbook& book, XlsxSheet sheet, const StockReportFiles::D
 
 } // namespace
 
-StockReportFiles::Written StockReportFiles::pdf(StockReport& report, const QString& path,
+StockReportFiles::Written StockReportFiles::pdf(StockReport& report, OutputFile& out,
                                                 const report::Paginator::Progress& progress)
 {
     // The document's title is the report's, as its header writes it.
     const Description description = report.describe();
     Written written = layOut(report, [&](report::ReportDefinition& definition) {
-        return ReportPdf::write(definition, path, description.title, progress);
+        return ReportPdf::write(definition, out, description.title, progress);
     });
     written.description = description;
     return written;
 }
 
-StockReportFiles::Written StockReportFiles::csv(StockReport& report, const QString& path)
+StockReportFiles::Written StockReportFiles::csv(StockReport& report, OutputFile& out)
 {
     Written written;
     written.description = report.describe();
-    CsvFile file(path);
+    CsvFile file(out);
     db::Query& summary = report.summary();
     const std::vector<Column> fields = rowColumns(report::ReportRows(report.definition()), true);
     // A head line of the report's fields in lower case.
@@ -404,11 +404,11 @@ StockReportFiles::Written StockReportFiles::csv(StockReport& report, const QStri
             row.push_back(summary.fieldByName(f.field.toStdString()).value());
         file.writeRow(row);
     }
-    file.commit();
+    file.finish();
     return written;
 }
 
-StockReportFiles::Written StockReportFiles::xlsx(StockReport& report, const QString& path, bool labels,
+StockReportFiles::Written StockReportFiles::xlsx(StockReport& report, OutputFile& out, bool labels,
                                                  const report::Paginator::Progress& progress)
 {
     // The pages first: the workbook appears under its name last of all.
@@ -417,7 +417,7 @@ StockReportFiles::Written StockReportFiles::xlsx(StockReport& report, const QStr
         report::Paginator(definition, FormatSettings::library(), DateTime::now()).run(counter, progress);
         return counter.pages;
     });
-    XlsxWorkbook book(path);
+    XlsxWorkbook book(out);
     // The stock first, where the workbook opens; the boxes; the run's filters on a
     // sheet of their own, so that freezing the heads freezes nothing else.
     XlsxSheet sheet = book.addSheet(QStringLiteral("Estoque"));
@@ -435,7 +435,7 @@ StockReportFiles::Written StockReportFiles::xlsx(StockReport& report, const QStr
     if (boxes)
         writeBoxes(book, *boxes, report, rows, lists);
     writeFilters(book, filters, description);
-    book.commit();
+    book.finish();
     written.description = description;
     return written;
 }

@@ -13,11 +13,12 @@ namespace db {
 class Field;
 class Query;
 }
+class OutputFile;
 class StockReport;
 
 // The files a prepared stock report is written to without a screen (the
-// report command, the tests). Each appears under its name only when complete;
-// a failure leaves an existing file as it was and throws with the technical text.
+// report command, the tests). Each is written whole into an output file and
+// finished there, or throws with the technical text; the caller commits it.
 class StockReportFiles {
 public:
     struct Totals {
@@ -37,16 +38,16 @@ public:
         Description description;
     };
     // The report as printed.
-    static Written pdf(StockReport& report, const QString& path, const report::Paginator::Progress& progress);
+    static Written pdf(StockReport& report, OutputFile& out, const report::Paginator::Progress& progress);
     // The summary rows for programs (RFC 4180, UTF-8, CRLF): the report's
     // fields, its groups' first, headed by their names in lower case; numbers
     // with a decimal point, ISO dates, nothing for null.
-    static Written csv(StockReport& report, const QString& path);
+    static Written csv(StockReport& report, OutputFile& out);
     // A workbook shaped as the report: the summary rows under frozen heads,
     // folding under their group totals, the grand total; with the label list,
     // a sheet of every box under a filter; the run's filters on their own sheet.
     // The pages are counted by laying the report out.
-    static Written xlsx(StockReport& report, const QString& path, bool labels,
+    static Written xlsx(StockReport& report, OutputFile& out, bool labels,
                         const report::Paginator::Progress& progress);
 };
 } // namespace est03

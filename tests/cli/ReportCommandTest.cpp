@@ -16,8 +16,8 @@
 #include "platform/widgets/RadioGroup.h"
 #include "stockreport/StockPlant.h"
 #include "stockscreen/TF_REstoqueGeral.h"
+#include "ReportCommandFixture.h"
 #include "support/CommandOutput.h"
-#include "support/HostDbFixture.h"
 #include "support/SmtpServer.h"
 #include "support/PdfText.h"
 #include "support/StockScreenControls.h"
@@ -25,37 +25,11 @@
 namespace est03 {
 namespace {
 
-struct Result {
-    int exit = -1;
-    QString out, err;
-};
+using test::Result;
 
-class ReportCommandTest : public test::HostDbFixture {
+class ReportCommandTest : public test::ReportCommandFixture {
 protected:
-    void prepare(db::Connection&) override {}
-
-    void SetUp() override
-    {
-        HostDbFixture::SetUp();
-        test::fillPlant([this](const std::string& sql) { exec(sql); });
-        exec("BEGIN KERVA.PKG_KERVA.SET_EMPRESA(1); END;");
-    }
-
-    Result report(QStringList args, const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
-    {
-        QProcess p;
-        p.setProcessEnvironment(env);
-        args.prepend(QString::fromStdString(file));
-        args.prepend(QStringLiteral("--db"));
-        p.start(QStringLiteral(EST03_REPORT_COMMAND), args);
-        p.waitForFinished(60000);
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-    }
-
-    static std::string run(const std::string& command) { return test::commandOutput(command); }
     void checkBadValues(const std::vector<std::pair<QString, QString>>& flags);
-
-    QTemporaryDir dir;
 };
 
 // A number of the JSON line.
@@ -94,6 +68,9 @@ TEST_F(ReportCommandTest, CommandLinesAndWhatTheyLeave)
         {"Tendal rule", {"--grouping", "11"}, "pdf", 2, 0, 0, "só é possível para produtos do tipo Tendal"},
         {"days reversed", {"--grouping", "0", "--days", "5..4"}, "pdf", 2, 0, 0, "não pode ser menor"},
         {"bad flag", {"--grouping", "0", "--colour", "red"}, "pdf", 2, 0, 0, "unknown option --colour"},
+        // A flag left without its value does not take the next flag as one; a flag given twice is no choice.
+        {"flag without value", {"--grouping", "0", "--sql-log", "--quiet"}, "pdf", 2, 0, 0, "--sql-log needs a value"},
+        {"flag twice", {"--grouping", "0", "--company", "1", "--company", "0"}, "pdf", 2, 0, 0, "--company is given twice"},
         // A field whose check refuses the value stops the command: no report of all products instead.
         {"unknown product", {"--grouping", "0", "--product", "9999"}, "pdf", 2, 0, 0, "Produto não encontrado"},
         {"bad grouping", {"--grouping", "16"}, "pdf", 2, 0, 0, "--grouping"},
@@ -254,39 +231,52 @@ TEST_F(ReportCommandTest, TextThatLooksLikeSqlIsOnlyEverAValue)
     }
 }
 
-TEST_F(ReportCommandTest, AFailedRunLeavesAnExistingFileAsItWas)
+TEST_F(ReportCommandTest, AFailedRunLeavesExistingFilesAsTheyWere)
 {
-    const QString out = dir.filePath("estoque.pdf");
-    {
-        QFile old(out);
+    const QString out = dir.filePath("estoque.csv");
+    const QString log = dir.filePath("estoque.sql");
+    for (const QString& path : {out, log}) {
+        QFile old(path);
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("relatório de ontem");
+        old.write("de ontem");
     }
-    EXPECT_EQ(report({"--grouping", "11", "--output", out}).exit, 2);   // refused
+    EXPECT_EQ(report({"--grouping", "11", "--output", out, "--sql-log", log}).exit, 2);   // refused
     const Result unwritable = report({"--grouping", "0", "--output", "/proc/est03/estoque.pdf"});
     EXPECT_EQ(unwritable.exit, 1);
     EXPECT_TRUE(unwritable.err.contains("Cannot write")) << unwritable.err.toStdString();
-    QFile old(out);
-    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(old.readAll()), QStringLiteral("relatório de ontem"));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);   // no half file beside it
+    // The log outgrows a file-size limit the report fits in: neither file is replaced.
+    QProcess limited;
+    limited.start(QStringLiteral("bash"), {"-c", "ulimit -f 2; exec \"$0\" \"$@\"", QStringLiteral(EST03_REPORT_COMMAND),
+                                           "--db", QString::fromStdString(file), "--grouping", "0", "--output", out,
+                                           "--sql-log", log, "--quiet"});
+    limited.waitForFinished(60000);
+    EXPECT_EQ(limited.exitCode(), 1);
+    const QString err = QString::fromUtf8(limited.readAllStandardError());
+    EXPECT_TRUE(err.contains("Cannot write " + log + ": File too large")) << err.toStdString();
+    for (const QString& path : {out, log}) {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+        EXPECT_EQ(old.readAll(), "de ontem") << path.toStdString();
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);   // no half file beside them
 }
 
 TEST_F(ReportCommandTest, AFullDiskEndsInExitOneAndNoFile)
 {
-    // The disk as full past 4 KiB: a file-size limit on the command alone.
-    for (const char* name : {"estoque.pdf", "estoque.xlsx"}) {
+    // The disk as full: a file-size limit on the command alone, below each file's size.
+    const std::pair<const char*, const char*> files[] = {{"estoque.pdf", "4"}, {"estoque.xlsx", "4"}, {"estoque.csv", "0"}};
+    for (const auto& [name, kib] : files) {
         SCOPED_TRACE(name);
         const QString out = dir.filePath(name);
         QProcess p;
         p.start(QStringLiteral("bash"),
-                {"-c", "ulimit -f 4; exec \"$0\" \"$@\"", QStringLiteral(EST03_REPORT_COMMAND), "--db",
+                {"-c", QStringLiteral("ulimit -f %1; exec \"$0\" \"$@\"").arg(kib), QStringLiteral(EST03_REPORT_COMMAND), "--db",
                  QString::fromStdString(file), "--grouping", "0", "--company", "0", "--analytic", "--output", out});
         p.waitForFinished(60000);
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(p.exitCode(), 1);
         const QString err = QString::fromUtf8(p.readAllStandardError());
-        EXPECT_TRUE(err.contains("Cannot write") && err.contains("File too large")) << err.toStdString();
+        EXPECT_TRUE(err.contains("Cannot write") && err.contains(out + ": File too large")) << err.toStdString();
         EXPECT_TRUE(p.readAllStandardOutput().isEmpty());
         EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
     }

@@ -22,6 +22,7 @@
 #include "platform/report/ReportDefinition.h"
 #include "screens/TF_Print_Form5.h"
 #include "screens/TF_RelatorioExportar.h"
+#include "export/OutputFile.h"
 #include "export/XlsxSheet.h"
 #include "export/XlsxWorkbook.h"
 #include "support/CommandOutput.h"
@@ -295,12 +296,13 @@ TEST_F(ExportTest, AFullDiskCutsNoFileShortAndIsReported)
     const QString book = dir.filePath("estoque.xlsx");
     {
         FileSizeLimit full(1 << 20);
-        XlsxWorkbook workbook(book);
+        OutputFile out(book);
+        XlsxWorkbook workbook(out);
         XlsxSheet sheet = workbook.addSheet(QStringLiteral("Estoque"));
         for (int r = 0; r < 200000; ++r)
             for (int c = 0; c < 3; ++c)
                 sheet.value(r, c, Variant::real(1), nullptr, nullptr);
-        EXPECT_THROW(workbook.commit(), std::runtime_error);
+        EXPECT_THROW(workbook.finish(), std::runtime_error);
     }
     // The report as a PDF: the error carries the system's reason.
     std::vector<test::TablePipeline::Row> many(3000, {{"CAIXA", Variant::integer(101)}});
@@ -324,9 +326,11 @@ TEST_F(ExportTest, AWorkbookTakesTheModeOfTheFileItReplacesOrTheUmasks)
 {
     const QString book = dir.filePath("estoque.xlsx");
     auto write = [&book](double value) {
-        XlsxWorkbook workbook(book);
+        OutputFile out(book);
+        XlsxWorkbook workbook(out);
         workbook.addSheet(QStringLiteral("Estoque")).value(0, 0, Variant::real(value), nullptr, nullptr);
-        workbook.commit();
+        workbook.finish();
+        out.commit();
     };
     auto modeOf = [&book] {
         struct stat st {};

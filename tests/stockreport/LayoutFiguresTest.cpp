@@ -9,7 +9,7 @@
 
 #include "platform/report/DataPipeline.h"
 #include "platform/report/Paginator.h"
-#include "platform/report/PdfExporter.h"
+#include "export/PdfExporter.h"
 #include "platform/variant/FormatSettings.h"
 #include "stockreport/FilterState.h"
 #include "stockreport/StockQueries.h"
@@ -117,7 +117,7 @@ TEST_F(LayoutFiguresTest, TheGrandTotalLineReadsAsNineFiguresInThePdf)
     const report::PageModel model = layOut(layout, rows, filters);
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("linha.pdf"));
-    report::PdfExporter::write(model, pdf);
+    PdfExporter::write(model, pdf);
     const QString text =
         QString::fromStdString(test::pdfText(pdf, "-layout"));
     const QRegularExpression totalLine(QStringLiteral("Total Geral(.*)"));

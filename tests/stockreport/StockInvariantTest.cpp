@@ -16,6 +16,7 @@
 #include <set>
 #include <tuple>
 
+#include "export/OutputFile.h"
 #include "stockreport/StockReportFiles.h"
 #include "hostdb/DemoPlant.h"
 #include "hostdb/HostDatabase.h"
@@ -238,7 +239,11 @@ TEST_P(StockInvariantTest, EveryReportHoldsEachBoxInStockOnceUnderItsOwnRow)
             if (grouping == 3 || grouping == 7 || grouping == 11 || grouping == 12 || grouping == 13)
                 EXPECT_GT(productsOverRows, 0) << where;
 
-            StockReportFiles::xlsx(*report, workbook, true, {});
+            {
+                OutputFile out(workbook);
+                StockReportFiles::xlsx(*report, out, true, {});
+                out.commit();
+            }
             std::vector<long long> sheet = sheetColumn(
                 test::commandOutput("unzip -p '" + workbook.toStdString() + "' xl/worksheets/sheet2.xml"),
                 QStringLiteral("Etiqueta"));

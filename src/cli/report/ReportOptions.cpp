@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <set>
 
+#include "export/OutputFile.h"
+#include "platform/db/Engine.h"
 #include "platform/variant/Conversions.h"
 #include "platform/variant/FormatSettings.h"
 #include "stockreport/FilterPanelModel.h"
@@ -55,6 +57,16 @@ DateTime date(const std::string& flag, const std::string& text)
     if (!d)
         throw UsageError(flag + ": " + text + " is not a date (DD/MM/YYYY)");
     return *d;
+}
+
+// A file name as the system takes it: names are UTF-8 here, and one that is
+// not would be written under another name.
+QString fileName(const std::string& flag, const std::string& bytes)
+{
+    const QString name = QString::fromStdString(bytes);
+    if (name.toStdString() != bytes)
+        throw UsageError(flag + ": the file name is not valid UTF-8");
+    return name;
 }
 
 // A comma list as one value a line, as the memos take them.
@@ -155,13 +167,17 @@ ReportOptions ReportOptions::parse(const std::vector<std::string>& args)
 {
     ReportOptions o;
     std::string mail[4];   // to, subject, from, server
+    std::set<std::string> given;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& flag = args[i];
+        // A flag's value is the next argument, unless that is a flag: a value left out.
         auto value = [&]() -> const std::string& {
-            if (i + 1 >= args.size())
+            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0)
                 throw UsageError(flag + " needs a value");
             return args[++i];
         };
+        if (flag.rfind("--", 0) == 0 && !given.insert(flag).second)
+            throw UsageError(flag + " is given twice");
         if (flag == "--db")
             o.db = value();
         else if (flag == "--session-company")
@@ -173,9 +189,9 @@ ReportOptions ReportOptions::parse(const std::vector<std::string>& args)
         else if (flag == "--verbose")
             o.verbose = true;
         else if (flag == "--sql-log")
-            o.sqlLog = value();
+            o.sqlLog = fileName(flag, value());
         else if (flag == "--output")
-            o.output = QString::fromStdString(value());
+            o.output = fileName(flag, value());
         else if (const auto m = kMailFlags.find(flag); m != kMailFlags.end())
             mail[m->second] = value();
         else if (const auto f = kFilterFlags.find(flag); f != kFilterFlags.end())
@@ -197,6 +213,13 @@ ReportOptions ReportOptions::parse(const std::vector<std::string>& args)
         o.format = Format::Csv;
     else
         throw UsageError("--output must name a .pdf, .xlsx or .csv file");
+    // No output replaces the database or the other output.
+    const QString database = db::Engine::isPostgresConnection(o.db) ? QString() : QString::fromStdString(o.db);
+    for (const auto& [flag, path] : {std::pair{"--output", o.output}, std::pair{"--sql-log", o.sqlLog}})
+        if (!path.isEmpty() && !database.isEmpty() && OutputFile::sameFile(path, database))
+            throw UsageError(std::string(flag) + " names the database " + o.db);
+    if (!o.sqlLog.isEmpty() && OutputFile::sameFile(o.sqlLog, o.output))
+        throw UsageError("--sql-log and --output name the same file");
     if (!mail[0].empty() || std::any_of(mail + 1, mail + 4, [](const std::string& m) { return !m.empty(); })) {
         try {
             o.mail = ReportMail::settings(mail[0], mail[1], mail[2], mail[3]);

@@ -27,7 +27,7 @@ struct ReportOptions {
     std::string user = "KERVA";
     bool quiet = false;
     bool verbose = false;   // the toolkit's own warnings on standard error too
-    std::string sqlLog;   // where to write the statements the run executed, when set
+    QString sqlLog;   // where to write the statements the run executed, when set
     QString output;
     enum class Format { Pdf, Xlsx, Csv } format = Format::Pdf;
     std::map<std::string, std::string> filters;   // the flags the screen takes, by name

@@ -2,15 +2,15 @@
 
 #include <sqlite3.h>
 
-#include "platform/db/DatabaseError.h"
+#include <stdexcept>
+
+#include "export/OutputFile.h"
+#include "export/WriteError.h"
 
 namespace est03 {
 
-SqlLog::SqlLog(sqlite3* db, const std::string& path)
-    : m_db(db), m_path(path), m_file(std::fopen(path.c_str(), "w"))
+SqlLog::SqlLog(sqlite3* db, OutputFile& out) : m_db(db), m_out(out)
 {
-    if (!m_file)
-        throw db::DatabaseError("cannot write the statement log " + path);
     writeSessionTables();
     sqlite3_trace_v2(m_db, SQLITE_TRACE_STMT, &SqlLog::traced, this);
 }
@@ -18,18 +18,26 @@ SqlLog::SqlLog(sqlite3* db, const std::string& path)
 SqlLog::~SqlLog()
 {
     sqlite3_trace_v2(m_db, 0, nullptr, nullptr);
-    if (m_file)
-        std::fclose(m_file);
 }
 
 void SqlLog::finish()
 {
     sqlite3_trace_v2(m_db, 0, nullptr, nullptr);
-    const bool written = std::ferror(m_file) == 0;
-    const bool closed = std::fclose(m_file) == 0;
-    m_file = nullptr;
-    if (!written || !closed)
-        throw db::DatabaseError("cannot write the statement log " + m_path);
+    if (!m_failure.empty())
+        throw std::runtime_error(m_failure);
+    m_out.finish();
+}
+
+void SqlLog::write(const char* sql)
+{
+    // Called from inside SQLite: a failure is kept for finish(), not thrown through it.
+    if (!m_failure.empty())
+        return;
+    try {
+        m_out.write(std::string(sql) + ";\n");
+    } catch (const WriteError& e) {
+        m_failure = e.what();
+    }
 }
 
 void SqlLog::writeSessionTables()
@@ -47,7 +55,7 @@ void SqlLog::writeSessionTables()
             sql.replace(0, 13, "CREATE TEMP TABLE ");
         else if (type == "index" && sql.rfind("CREATE INDEX ", 0) == 0)
             sql.replace(0, 13, "CREATE INDEX temp.");
-        std::fprintf(m_file, "%s;\n", sql.c_str());
+        write(sql.c_str());
     }
     sqlite3_finalize(tables);
 }
@@ -57,7 +65,7 @@ int SqlLog::traced(unsigned, void* self, void* statement, void*)
     auto* log = static_cast<SqlLog*>(self);
     char* sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(statement));
     if (sql) {
-        std::fprintf(log->m_file, "%s;\n", sql);
+        log->write(sql);
         sqlite3_free(sql);
     }
     return 0;

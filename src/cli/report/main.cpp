@@ -13,10 +13,13 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include "ReportMail.h"
 #include "ReportOptions.h"
 #include "SqlLog.h"
+#include "export/OutputFile.h"
+#include "export/PendingFiles.h"
 #include "hostdb/HostDatabase.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Database.h"
@@ -117,6 +120,13 @@ ReportMail::Message mailOf(const ReportOptions& options, const StockReportFiles:
 
 int run(const ReportOptions& options, StderrMessages& messages)
 {
+    // The outputs are made first, beside their targets, so that a target that
+    // cannot be replaced is refused before anything runs; they take their
+    // names last, when every write has succeeded.
+    OutputFile output(options.output);
+    std::optional<OutputFile> logFile;
+    if (!options.sqlLog.isEmpty())
+        logFile.emplace(options.sqlLog);
     FormatSettings::setLibrary(FormatSettings::forLocale("pt_BR"));
     hostdb::HostDatabase::requireExisting(options.db);
     hostdb::HostDatabase::installPackages();
@@ -139,11 +149,11 @@ int run(const ReportOptions& options, StderrMessages& messages)
     nls.paramByName("EMPRESA").setAsFloat(options.sessionCompany);
     nls.execSql();
     std::unique_ptr<SqlLog> sqlLog;
-    if (!options.sqlLog.empty()) {
+    if (logFile) {
         db::SqliteServer* sqlite = session->backend().sqliteServer();
         if (!sqlite)
             throw UsageError("--sql-log: statements are logged on SQLite databases only");
-        sqlLog = std::make_unique<SqlLog>(sqlite->handle(), options.sqlLog);
+        sqlLog = std::make_unique<SqlLog>(sqlite->handle(), *logFile);
     }
 
     // The filter panel as it opens, filled from the flags.
@@ -161,19 +171,22 @@ int run(const ReportOptions& options, StderrMessages& messages)
     StockReportFiles::Written written;
     switch (options.format) {
     case ReportOptions::Format::Pdf:
-        written = StockReportFiles::pdf(*report, options.output, progress);
+        written = StockReportFiles::pdf(*report, output, progress);
         break;
     case ReportOptions::Format::Xlsx:
-        written = StockReportFiles::xlsx(*report, options.output, filters.rgTipoRelatorio == 0, progress);
+        written = StockReportFiles::xlsx(*report, output, filters.rgTipoRelatorio == 0, progress);
         break;
     case ReportOptions::Format::Csv:
-        written = StockReportFiles::csv(*report, options.output);
+        written = StockReportFiles::csv(*report, output);
         break;
     }
     if (progress)
         std::fprintf(stderr, "\n");
     if (sqlLog)
         sqlLog->finish();
+    if (logFile)
+        logFile->commit();
+    output.commit();
     std::printf("{\"grouping\":%d,\"rows\":%lld,\"boxes\":%lld,\"weight\":%.3f,\"pages\":%d,\"output\":\"%s\"}\n",
                 filters.cmbQuebra, written.totals.rows, written.totals.boxes, written.totals.weight, written.pages,
                 jsonText(options.output).toUtf8().constData());
@@ -208,6 +221,8 @@ int main(int argc, char** argv)
     // Past a file-size limit a write then fails, and is reported, instead of
     // the limit's signal ending the command halfway.
     std::signal(SIGXFSZ, SIG_IGN);
+    // An interrupted run leaves no temporary file beside its outputs.
+    PendingFiles::removeOnSignals();
     for (int i = 1; i < argc; ++i)
         if (std::string(argv[i]) == "--help" || std::string(argv[i]) == "-h") {
             std::cout << ReportOptions::usage();

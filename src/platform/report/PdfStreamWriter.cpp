@@ -2,9 +2,7 @@
 
 #include <QHash>
 #include <QImage>
-#include <cerrno>
 #include <charconv>
-#include <cstring>
 #include <stdexcept>
 #include <zlib.h>
 
@@ -105,33 +103,16 @@ struct PdfStreamWriter::FontSlot {
     PdfFont font;
 };
 
-PdfStreamWriter::PdfStreamWriter(const QString& path, QSizeF pageSizeMm, const QString& title)
-    : m_deflate(std::make_unique<Deflater>()), m_path(path), m_file(path), m_width(pageSizeMm.width() * kPointsPerMm),
+PdfStreamWriter::PdfStreamWriter(Sink out, QSizeF pageSizeMm, const QString& title)
+    : m_deflate(std::make_unique<Deflater>()), m_out(std::move(out)), m_width(pageSizeMm.width() * kPointsPerMm),
       m_height(pageSizeMm.height() * kPointsPerMm), m_title(title)
 {
-    if (!m_file.open(QIODevice::WriteOnly))
-        cannotWrite();
     m_offsets.assign(kInfo + 1, 0);
     m_buffer.reserve(1 << 20);
     append("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
 }
 
-PdfStreamWriter::~PdfStreamWriter()
-{
-    if (!m_finished)
-        m_file.cancelWriting();   // nothing under the file's name
-}
-
-void PdfStreamWriter::cannotWrite()
-{
-    // The system's reason (a full disk, a file-size limit) when the file
-    // device has none of its own.
-    const int reason = errno;
-    std::string why = m_file.errorString().toStdString();
-    if ((why.empty() || why == "Unknown error") && reason != 0)
-        why = std::strerror(reason);
-    throw std::runtime_error("Cannot write the PDF file " + m_path.toStdString() + ": " + why);
-}
+PdfStreamWriter::~PdfStreamWriter() = default;
 
 int PdfStreamWriter::reserve()
 {
@@ -150,8 +131,7 @@ void PdfStreamWriter::flush()
 {
     if (m_buffer.empty())
         return;
-    if (m_file.write(m_buffer.data(), static_cast<qint64>(m_buffer.size())) != static_cast<qint64>(m_buffer.size()))
-        cannotWrite();
+    m_out(m_buffer);
     m_written += static_cast<qint64>(m_buffer.size());
     m_buffer.clear();
 }
@@ -473,9 +453,6 @@ void PdfStreamWriter::finish(const std::vector<int>& sectionPages, std::vector<O
     append("trailer\n<< /Size " + std::to_string(m_offsets.size()) + " /Root " + ref(kCatalog) + " /Info " + ref(kInfo)
          + " >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n");
     flush();
-    if (!m_file.commit())
-        cannotWrite();
-    m_finished = true;
 }
 
 } // namespace est03::report

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QColor>
-#include <QSaveFile>
 #include <QSizeF>
 #include <QString>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -21,10 +21,13 @@ class PdfFont;
 // counts ("Página 5 de 312") are small forms drawn where the count goes and
 // written when the count is known; the fonts (the used glyphs only) and the
 // page tree come last. Text is real text in an embedded font, searchable and
-// selectable. The file appears under its name only when complete.
+// selectable. The bytes go to a sink its owner provides (a file), which
+// throws when they cannot be written.
 class PdfStreamWriter : public PageSink {
 public:
-    PdfStreamWriter(const QString& path, QSizeF pageSizeMm, const QString& title = {});
+    using Sink = std::function<void(std::string_view bytes)>;
+
+    PdfStreamWriter(Sink out, QSizeF pageSizeMm, const QString& title = {});
     ~PdfStreamWriter() override;
 
     void page(Page&& page) override;
@@ -55,15 +58,13 @@ private:
     void writeStream(int object, const std::string& dict, std::string_view data, bool compress);
     void append(std::string_view bytes);
     void flush();
-    [[noreturn]] void cannotWrite();
     FontSlot& fontFor(const FontSpec& spec);
     int imageFor(const QImage& image);
     // Text at a rectangle, in PDF units, into a content stream.
     void text(std::string& out, const Primitive& item, double left, double bottom, std::string& fontsUsed);
 
     std::unique_ptr<Deflater> m_deflate;
-    QString m_path;
-    QSaveFile m_file;
+    Sink m_out;
     std::string m_buffer;
     qint64 m_written = 0;
     std::vector<qint64> m_offsets;   // by object number; 0 for a reserved one not yet written
@@ -75,7 +76,6 @@ private:
     QString m_title;
     State m_state;
     std::string m_encoded;   // the text being drawn, in the font's encoding
-    bool m_finished = false;
 };
 
 } // namespace est03::report

@@ -6,7 +6,8 @@
 #include <cstdio>
 
 #include "platform/report/Paginator.h"
-#include "platform/report/PdfExporter.h"
+#include "export/OutputFile.h"
+#include "export/PdfExporter.h"
 #include "platform/report/PdfStreamWriter.h"
 #include "support/CommandOutput.h"
 #include "support/TablePipeline.h"
@@ -120,9 +121,12 @@ TEST(PdfStreamWriter, StreamsPagesWithTheCountOfTheirOwnNumbering)
 
     QTemporaryDir dir;
     const QString path = dir.filePath("linhas.pdf");
-    PdfStreamWriter writer(path, report.page.pageSize(), QStringLiteral("Linhas"));
-    EXPECT_FALSE(QFile::exists(path));   // nothing under the name while it is written
+    OutputFile out(path);
+    PdfStreamWriter writer([&out](std::string_view bytes) { out.write(bytes); }, report.page.pageSize(),
+                           QStringLiteral("Linhas"));
     Paginator(report, FormatSettings::forLocale("pt_BR"), DateTime(46006.75)).run(writer);
+    EXPECT_FALSE(QFile::exists(path));   // nothing under the name until it is committed
+    out.commit();
     ASSERT_TRUE(QFile::exists(path));
     // The counts as the in-memory layout has them, page by page.
     const PageModel model = Paginator(report, FormatSettings::forLocale("pt_BR"), DateTime(46006.75)).run();
