@@ -585,7 +585,8 @@ TEST_F(ReportCommandTest, AMessageNotDeliveredEndsInExitThreeWithTheReasonAndThe
 TEST_F(ReportCommandTest, TheLoginComesFromAPasswordFileAndIsNeverPrinted)
 {
     const QString secret = QStringLiteral("s3nha-da-c4mara");
-    test::SmtpServer server({"--login", "est03:" + secret});
+    // A server whose refusal repeats the login it was sent.
+    test::SmtpServer server({"--login", "est03:" + secret, "--echo-auth"});
     const QString passwordFile = dir.filePath("smtp-password");
     auto writePassword = [&](const QString& password, QFile::Permissions permissions) {
         QFile f(passwordFile);
@@ -606,7 +607,9 @@ TEST_F(ReportCommandTest, TheLoginComesFromAPasswordFileAndIsNeverPrinted)
     Result r = report(run, env);
     EXPECT_EQ(r.exit, 3);
     EXPECT_TRUE(r.err.contains("was written but not sent")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("535 and the login it was sent, not shown")) << r.err.toStdString();
     EXPECT_FALSE((r.out + r.err).contains("errada"));
+    EXPECT_FALSE((r.out + r.err).contains(QByteArray("\0est03\0errada", 14).toBase64()));
 
     writePassword(secret, owner | QFile::ReadGroup | QFile::ReadOther);
     r = report(run, env);
@@ -638,6 +641,51 @@ TEST_F(ReportCommandTest, ALineBreakInASubjectOrAnAddressIsRefusedNeverSentAsHea
         EXPECT_FALSE(QFile::exists(out));
     }
     EXPECT_TRUE(server.message(std::chrono::milliseconds(300)).isEmpty());
+}
+
+// What cannot be sent safely is refused before the report runs: a login in
+// the server's URL (not repeated), a user without a password, an empty
+// password, an address that is not one.
+TEST_F(ReportCommandTest, AMailThatCannotGoSafelyIsRefusedBeforeTheReportRuns)
+{
+    const QString out = dir.filePath("refused.pdf");
+    const QString emptyPassword = dir.filePath("empty-password");
+    {
+        QFile f(emptyPassword);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("\nsecond line\n");
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    }
+    struct Case {
+        QStringList flags;
+        QStringList environment;   // NAME=VALUE
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"--smtp", "smtp://est03:s3nha@127.0.0.1:2525"}, {}, "--smtp: the URL holds a login"},
+        {{"--smtp", "smtp://127.0.0.1:2525"}, {"EST03_SMTP_USER=est03"}, "EST03_SMTP_USER needs its password"},
+        {{"--smtp", "smtp://127.0.0.1:2525"}, {"EST03_SMTP_USER=est03", "EST03_SMTP_PASSWORD_FILE=" + emptyPassword},
+         "is empty"},
+        {{"--smtp", "smtp://127.0.0.1:2525", "--mail-from", "x>@y <z"}, {}, "--mail-from: \"x>@y <z\" is not an e-mail address"},
+        {{"--smtp", "smtp://127.0.0.1:2525", "--mail-from", "turno@@planta"}, {}, "is not an e-mail address"},
+        {{"--smtp", "smtp://127.0.0.1:2525", "--mail-to", "a@planta.example,x>@y <z"}, {}, "--mail-to: \"x>@y <z\" is not"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flags.join(' ').toStdString());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"EST03_SMTP_USER", "EST03_SMTP_PASSWORD_FILE", "EST03_SMTP_URL"})
+            env.remove(name);
+        for (const QString& e : c.environment)
+            env.insert(e.section('=', 0, 0), e.section('=', 1));
+        QStringList flags = c.flags;
+        if (!flags.contains("--mail-to"))
+            flags += {"--mail-to", "turno@planta.example"};
+        const Result r = report(QStringList{"--grouping", "0", "--output", out, "--quiet"} + flags, env);
+        EXPECT_EQ(r.exit, 2);
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.says))) << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains("s3nha")) << r.err.toStdString();
+        EXPECT_FALSE(QFile::exists(out));
+    }
 }
 
 } // namespace est03

@@ -2,8 +2,10 @@
 """A real SMTP server on loopback for the mail tests (aiosmtpd). It prints its
 port, keeps every message it accepts in FOLDER as a mail client reads it
 (subject decoded, body, attachment bytes, type and name), can refuse
-recipients and require a login, and stops when its standard input closes."""
+recipients and require a login (and, refusing one, repeat what the client
+sent, as careless servers do), and stops when its standard input closes."""
 import argparse
+import base64
 import email
 import email.policy
 import json
@@ -56,11 +58,15 @@ class Keeper:
         return "250 2.0.0 Message accepted"
 
 
-def login(user, password):
+def login(user, password, echo):
     def check(server, session, envelope, mechanism, auth_data):
         ok = (isinstance(auth_data, LoginPassword) and auth_data.login.decode() == user
               and auth_data.password.decode() == password)
-        return AuthResult(success=ok, handled=False)
+        if ok or not echo:
+            return AuthResult(success=ok, handled=False)
+        sent = base64.b64encode(b"\0" + auth_data.login + b"\0" + auth_data.password).decode()
+        return AuthResult(success=False, handled=False,
+                          message="535 5.7.8 AUTH PLAIN %s (%s): credentials invalid" % (sent, auth_data.password.decode()))
     return check
 
 
@@ -69,6 +75,7 @@ def main():
     parser.add_argument("folder")
     parser.add_argument("--refuse", action="append", default=[])
     parser.add_argument("--login", help="USER:PASSWORD the server requires")
+    parser.add_argument("--echo-auth", action="store_true", help="a refused login's reply repeats it")
     args = parser.parse_args()
     with socket.socket() as s:
         s.bind(("127.0.0.1", 0))
@@ -76,7 +83,7 @@ def main():
     options = {}
     if args.login:
         user, password = args.login.split(":", 1)
-        options = dict(auth_required=True, auth_require_tls=False, authenticator=login(user, password))
+        options = dict(auth_required=True, auth_require_tls=False, authenticator=login(user, password, args.echo_auth))
     controller = Controller(Keeper(args.folder, args.refuse), hostname="127.0.0.1", port=port, **options)
     controller.start()
     print(port, flush=True)

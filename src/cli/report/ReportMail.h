@@ -36,11 +36,16 @@ public:
     };
 
     // Reads --mail-to's list, the server (flag, else EST03_SMTP_URL) and the
-    // login from the environment; throws std::invalid_argument on a line break
-    // in an address or the subject (it would add headers), on a server that is
-    // not smtp:// or smtps://, and on a password file others may read.
+    // login from the environment; throws std::invalid_argument on an address
+    // that is not one, a line break in the subject (it would add headers), a
+    // server that is not smtp:// or smtps:// or has a login in its URL, a user
+    // without a password file, and a password file others may read or whose
+    // first line is empty.
     static Settings settings(const std::string& to, const std::string& subject, const std::string& from,
                              const std::string& url);
+    // Whether a server's host is this machine: every address it resolves to
+    // is a loopback one (127.0.0.0/8, ::1); those addresses, when asked.
+    static bool onThisMachine(const std::string& host, std::vector<std::string>* addresses = nullptr);
     // Sends; MailError when the server refuses or cannot be reached.
     static void send(const Settings& settings, const Message& message);
     // The MIME type of a report file, by its extension.
