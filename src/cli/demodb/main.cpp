@@ -1,17 +1,17 @@
 // est03-demo-db: creates the host database stand-in and fills it with a
 // deterministic demo plant.
-#include <sys/stat.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
+#include <optional>
 #include <random>
 #include <string>
 
+#include "export/OutputFile.h"
+#include "export/PendingFiles.h"
 #include "hostdb/DemoPlant.h"
 #include "hostdb/HostDatabase.h"
 #include "platform/db/BackendConnection.h"
@@ -53,19 +53,6 @@ std::string generatedPassword()
     for (int i = 0; i < 20; ++i)
         p += alphabet[rd() % (sizeof alphabet - 1)];
     return p;
-}
-
-void writeSecret(const std::string& path, const std::string& password)
-{
-    const mode_t old = ::umask(077);
-    {
-        std::ofstream out(path, std::ios::trunc);
-        out << "ROLE_PASSWORD=" << password << "\n";
-        if (!out)
-            throw std::runtime_error("cannot write " + path);
-    }
-    ::umask(old);
-    ::chmod(path.c_str(), 0600);
 }
 
 // The stand-in's schemas on a server are replaced only when asked to.
@@ -120,17 +107,21 @@ int main(int argc, char** argv)
             return 2;
         }
         const bool server = db::Engine::isPostgresConnection(file);
-        if (!server && std::filesystem::exists(file)) {
-            if (!force)
-                throw std::runtime_error(file + " exists; use --force to replace it");
-            std::filesystem::remove(file);
-            std::filesystem::remove(file + "-journal");
-        }
+        if (!server && std::filesystem::exists(std::filesystem::symlink_status(file)) && !force)
+            throw std::runtime_error(file + " exists; use --force to replace it");
         const char* givenPassword = std::getenv("EST03_ROLE_PASSWORD");
         if (server && !(givenPassword && *givenPassword))
             throw std::runtime_error("a server database takes its role password from EST03_ROLE_PASSWORD");
+        // A file database is made beside its name and takes it complete, after
+        // its secret: a failure or an interruption leaves neither, and an
+        // existing database as it was.
+        PendingFiles::removeOnSignals();
+        std::optional<OutputFile> database;
+        if (!server)
+            database.emplace(QString::fromStdString(file));
+        std::optional<OutputFile> secret;
         db::ConnectionParams params;
-        params.add("DATABASE", file);
+        params.add("DATABASE", database ? database->temporaryPath().toStdString() : file);
         params.add("DIALECT", "native");
         db::Engine& engine = db::Engine::instance();
         db::Connection* conn = engine.openConnection(params);
@@ -143,8 +134,8 @@ int main(int argc, char** argv)
             password = givenPassword;
         } else {
             password = generatedPassword();
-            writeSecret(file + ".secret", password);
-            std::cerr << "role password written to " << file << ".secret\n";
+            secret.emplace(QString::fromStdString(file + ".secret"), 0600);
+            secret->write("ROLE_PASSWORD=" + password + "\n");
         }
         hostdb::HostDatabase::setRolePassword(*conn, "KERVA_USER", password);
         options.progress = [](long long done, long long total) {
@@ -153,6 +144,16 @@ int main(int argc, char** argv)
         };
         hostdb::DemoPlant::generate(*conn, options);
         engine.closeConnection(conn);
+        if (database)
+            database->finish();
+        if (secret) {
+            secret->commit();
+            std::cerr << "role password written to " << file << ".secret\n";
+        }
+        if (database) {
+            std::filesystem::remove(file + "-journal");   // the replaced database's, never to be replayed into this one
+            database->commit();
+        }
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (options.items + options.history >= 200000)
             std::cerr << "\n";
