@@ -35,6 +35,14 @@ QString FilterLookups::lineDescription(const QString& code)
     return lookUp("KERVA_VEN.LINHA", "DESCRICAO", "CODIGO_LINHA", Variant::string(code.toStdString()));
 }
 
+Variant FilterLookups::lineSequence(const QString& code)
+{
+    // The codes are numbers: a text that is none names no line.
+    if (!tryStrToFloat(code.trimmed().toStdString(), FormatSettings::library()))
+        return Variant::null();
+    return BuscaValor("KERVA_VEN.LINHA", "SEQUENCIAL_LINHA", "CODIGO_LINHA", "", Variant::string(code.toStdString()));
+}
+
 QString FilterLookups::chamberDescription(int code)
 {
     return lookUp("KERVA_MAT.CAMARA", "DESCRICAO", "CODIGO_CAMARA", Variant::integer(code));

@@ -4,11 +4,13 @@
 
 #include <optional>
 
+#include "platform/variant/Variant.h"
+
 namespace est03 {
 
 // The database questions of the EST03 filter panel, without widgets: the
-// captions of the code fields, the product and mix checks, the company's
-// default warehouse and its check, the address of a chamber, and the company
+// captions of the code fields, the product line's key, the product and mix
+// checks, the company's default warehouse and its check, the address of a chamber, and the company
 // parameter of the slaughter-lot panel. The screen and a headless run ask the
 // same questions, so both fill the same captions and defaults. Every
 // statement runs on "Data_Base"; codes enter as bound values.
@@ -22,6 +24,8 @@ public:
     // Descriptions of a code field by its code ("" when the code does not exist).
     static QString companyName(const QString& code);
     static QString lineDescription(const QString& code);
+    // The line's SEQUENCIAL_LINHA; null when the code names no line.
+    static Variant lineSequence(const QString& code);
     static QString chamberDescription(int code);
     static QString contractDescription(int id);
     static QString conservationDescription(int id);

@@ -11,6 +11,7 @@
 #include "platform/ui/MessageService.h"
 #include "platform/variant/Conversions.h"
 #include "platform/variant/FormatSettings.h"
+#include "stockreport/FilterLookups.h"
 #include "stockreport/StockQueries.h"
 #include "stockreport/StockReport.h"
 #include "stockreport/layouts/StockLayouts.h"
@@ -90,11 +91,7 @@ void ReportRun::checks()
     if (line.isEmpty() || line == QStringLiteral("0")) {
         f.v_sequencialLinha = 0;
     } else {
-        // A code that is no number names no line (the codes are numbers).
-        const Variant seq = !tryStrToFloat(line.toStdString(), FormatSettings::library())
-                                ? Variant::null()
-                                : BuscaValor("KERVA_VEN.LINHA", "SEQUENCIAL_LINHA", "CODIGO_LINHA", "",
-                                             Variant::string(f.edLinha.toStdString()));
+        const Variant seq = FilterLookups::lineSequence(f.edLinha);
         if (seq.isEmptyOrNull())
             throw ConversionError("'' is not a valid floating point value (no product line " + f.edLinha.toStdString() + ")");
         f.v_sequencialLinha = seq.toDouble();

@@ -16,6 +16,7 @@
 #include "platform/variant/Conversions.h"
 #include "platform/variant/DisplayFormat.h"
 #include "platform/variant/FormatSettings.h"
+#include "platform/variant/NumericOverflow.h"
 #include "stockreport/StockReport.h"
 
 namespace est03 {
@@ -43,7 +44,7 @@ void StockReportFiles::Totals::add(const db::Field* boxesField, const db::Field*
     if (boxesField && !boxesField->isNull())
         boxes += boxesField->asInteger();
     if (weightField && !weightField->isNull())
-        weight += weightField->asFloat();
+        weight = NumericOverflow::checked(weight + weightField->asFloat());
 }
 
 namespace {

@@ -75,6 +75,7 @@ TEST_F(ReportCommandTest, CommandLinesAndWhatTheyLeave)
         {"unknown product", {"--grouping", "0", "--product", "9999"}, "pdf", 2, 0, 0, "Produto não encontrado"},
         {"bad grouping", {"--grouping", "16"}, "pdf", 2, 0, 0, "--grouping"},
         {"bad date", {"--grouping", "0", "--production", "31/02/2026..01/03/2026"}, "pdf", 2, 0, 0, "not a date"},
+        {"unknown line", {"--grouping", "0", "--line", "999"}, "pdf", 2, 0, 0, "--line: 999 names no product line"},
         {"bad output", {"--grouping", "0"}, "txt", 2, 0, 0, ".pdf, .xlsx or .csv"},
     };
     for (const Case& c : cases) {
@@ -279,6 +280,28 @@ TEST_F(ReportCommandTest, AFullDiskEndsInExitOneAndNoFile)
         EXPECT_TRUE(err.contains("Cannot write") && err.contains(out + ": File too large")) << err.toStdString();
         EXPECT_TRUE(p.readAllStandardOutput().isEmpty());
         EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
+}
+
+// Weights whose sum is past the largest number: the run fails as the server
+// fails such a sum, never printing infinity as a total; whether the sum is a
+// row's (two boxes of one product, summed by the statement) or the report's
+// (two products' rows, summed as the report is written).
+TEST_F(ReportCommandTest, ATotalPastTheLargestNumberEndsInANumericOverflow)
+{
+    const std::pair<const char*, const char*> sums[] = {{"a row's", "7, 8"}, {"the report's", "1, 3"}};
+    for (const auto& [which, items] : sums) {
+        exec("UPDATE KERVA_PCP.LOTE_ENTRADA SET PESO = 1E308 WHERE ID IN (" + std::string(items) + ")");
+        for (const char* ext : {"pdf", "xlsx", "csv"}) {
+            SCOPED_TRACE(std::string(which) + " sum, ." + ext);
+            const QString out = dir.filePath(QStringLiteral("overflow.") + ext);
+            const Result r = report({"--grouping", "0", "--company", "0", "--analytic", "--output", out, "--quiet"});
+            EXPECT_EQ(r.exit, 1);
+            EXPECT_TRUE(r.err.contains("ORA-01426: numeric overflow")) << r.err.toStdString();
+            EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+            EXPECT_FALSE(QFile::exists(out));
+        }
+        exec("UPDATE KERVA_PCP.LOTE_ENTRADA SET PESO = 10 WHERE ID IN (" + std::string(items) + ")");
     }
 }
 

@@ -10,6 +10,7 @@
 #include "platform/db/Engine.h"
 #include "platform/variant/Conversions.h"
 #include "platform/variant/FormatSettings.h"
+#include "stockreport/FilterLookups.h"
 #include "stockreport/FilterPanelModel.h"
 #include "stockreport/StockGrouping.h"
 #include "stockreport/StockQueries.h"
@@ -258,6 +259,10 @@ void ReportOptions::apply(FilterPanelModel& panel) const
     if (has("--line")) {
         s.edLinha = text("--line");
         panel.leave(Field::Line);
+        // The panel takes a code that names no line and the run fails on it as
+        // a number conversion, as the screen does; here the flag is what is wrong.
+        if (s.edLinha != QStringLiteral("0") && FilterLookups::lineSequence(s.edLinha).isEmptyOrNull())
+            throw UsageError("--line: " + filters.at("--line") + " names no product line");
     }
     code("--chamber", Field::Chamber);
     code("--contract", Field::Contract);

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "platform/report/DataPipeline.h"
+#include "platform/variant/NumericOverflow.h"
 
 namespace est03::report {
 
@@ -28,7 +29,7 @@ void RunningTotals::add(const std::vector<const Band*>& bands, const DataPipelin
             } else {
                 const Variant v = source.value(c.field);
                 if (!v.isEmptyOrNull()) {
-                    total.sum += v.toDouble(format);
+                    total.sum = NumericOverflow::checked(total.sum + v.toDouble(format));
                     total.count += 1;
                 }
             }

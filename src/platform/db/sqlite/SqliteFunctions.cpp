@@ -13,6 +13,7 @@
 #include "platform/db/sqlite/SqliteConnection.h"
 #include "platform/variant/Conversions.h"
 #include "platform/variant/DisplayFormat.h"
+#include "platform/variant/NumericOverflow.h"
 
 namespace est03::db {
 
@@ -360,8 +361,10 @@ struct ExactAggregate {
         const ExactSum* s = state(ctx, false);
         if (!s || s->count() == 0)
             sqlite3_result_null(ctx);
+        else if (const double sum = s->value(); !std::isfinite(sum))
+            sqlite3_result_error(ctx, NumericOverflow().what(), -1);
         else
-            resultNumber(ctx, average ? s->value() / static_cast<double>(s->count()) : s->value());
+            resultNumber(ctx, average ? sum / static_cast<double>(s->count()) : sum);
     }
     static void final(sqlite3_context* ctx)
     {
