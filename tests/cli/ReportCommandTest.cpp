@@ -278,6 +278,7 @@ TEST_F(ReportCommandTest, AFullDiskEndsInExitOneAndNoFile)
         EXPECT_EQ(p.exitCode(), 1);
         const QString err = QString::fromUtf8(p.readAllStandardError());
         EXPECT_TRUE(err.contains("Cannot write") && err.contains(out + ": File too large")) << err.toStdString();
+        EXPECT_FALSE(err.contains("[ERROR]")) << err.toStdString();   // the workbook writer's own lines
         EXPECT_TRUE(p.readAllStandardOutput().isEmpty());
         EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
     }
