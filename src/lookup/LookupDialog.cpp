@@ -220,7 +220,9 @@ void LookupDialog::placeSearchCondition()
     const auto letterCase = RadioMaiuscula->isChecked()   ? LookupStatement::LetterCase::Upper
                             : RadioMinuscula->isChecked() ? LookupStatement::LetterCase::Lower
                                                           : LookupStatement::LetterCase::Exact;
-    LookupStatement::placeCondition(*Query, ComboBox1->currentText(), letterCase, ComboBox2->currentText(),
+    const int column = m_rows->columnOf(ComboBox1->currentText());
+    const db::FieldType type = column >= 0 ? m_rows->columnType(column) : db::FieldType::Unknown;
+    LookupStatement::placeCondition(*Query, ComboBox1->currentText(), type, letterCase, ComboBox2->currentText(),
                                     Word_Search->text());
 }
 

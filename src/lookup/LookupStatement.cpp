@@ -5,8 +5,36 @@
 #include "dbhelpers/SqlLines.h"
 #include "platform/db/NameCompare.h"
 #include "platform/db/Query.h"
+#include "platform/variant/FormatSettings.h"
 
 namespace est03 {
+
+namespace {
+
+// A date format of the library's notation ("dd/mm/yyyy", "hh:nn:ss") in the
+// server's ("DD/MM/YYYY", "HH24:MI:SS").
+std::string serverDateFormat(const std::string& format)
+{
+    static const std::pair<const char*, const char*> kElements[] = {
+        {"yyyy", "YYYY"}, {"yy", "YY"}, {"mm", "MM"}, {"dd", "DD"}, {"hh", "HH24"}, {"nn", "MI"}, {"ss", "SS"}};
+    std::string out;
+    for (size_t i = 0; i < format.size();) {
+        const QString rest = QString::fromStdString(format.substr(i));
+        bool matched = false;
+        for (const auto& [library, server] : kElements)
+            if (rest.startsWith(QLatin1String(library), Qt::CaseInsensitive)) {
+                out += server;
+                i += std::char_traits<char>::length(library);
+                matched = true;
+                break;
+            }
+        if (!matched)
+            out += format[i++];
+    }
+    return out;
+}
+
+} // namespace
 
 std::vector<std::string> LookupStatement::build(const std::string& open, const std::string& sql,
                                                 const std::string& close, const QString& orderField)
@@ -37,8 +65,8 @@ LookupStatement::Predicate LookupStatement::Predicado(const QString& operador, c
     return {operador.toStdString() + " :" + kValueParam, valor};
 }
 
-void LookupStatement::placeCondition(db::Query& query, const QString& column, LetterCase letterCase,
-                                     const QString& operador, const QString& word)
+void LookupStatement::placeCondition(db::Query& query, const QString& column, db::FieldType type,
+                                     LetterCase letterCase, const QString& operador, const QString& word)
 {
     std::vector<std::string> lines = query.sql();
     const int where = lastLineContaining(lines, kWhereMarker);
@@ -49,7 +77,11 @@ void LookupStatement::placeCondition(db::Query& query, const QString& column, Le
 
     std::string expression = quoted(column);
     QString value = word.trimmed();
-    if (letterCase == LetterCase::Upper) {
+    const bool datePattern = type == db::FieldType::DateTime && Predicado(operador, {}).text.rfind("LIKE", 0) == 0;
+    if (datePattern) {
+        expression = "DECODE(TRUNC(" + expression + "), " + expression + ", TO_CHAR(" + expression + ", :"
+            + kDateParam + "), TO_CHAR(" + expression + ", :" + kDateTimeParam + "))";
+    } else if (letterCase == LetterCase::Upper) {
         expression = "UPPER(" + expression + ")";
         value = value.toUpper();
     } else if (letterCase == LetterCase::Lower) {
@@ -60,6 +92,11 @@ void LookupStatement::placeCondition(db::Query& query, const QString& column, Le
     lines.insert(lines.begin() + where, {kWhereMarker, "WHERE " + expression + " " + predicate.text});
     query.setSql(std::move(lines));
     query.paramByName(kValueParam).setAsString(predicate.value);
+    if (datePattern) {
+        const FormatSettings& fs = FormatSettings::library();
+        query.paramByName(kDateParam).setAsString(serverDateFormat(fs.shortDateFormat));
+        query.paramByName(kDateTimeParam).setAsString(serverDateFormat(fs.shortDateFormat + " " + fs.longTimeFormat));
+    }
 }
 
 void LookupStatement::orderBy(db::Query& query, const QString& column)

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/db/FieldType.h"
+
 namespace est03::db {
 class Query;
 }
@@ -21,6 +23,9 @@ public:
     static constexpr const char* kOrderMarker = "/* Clausula ORDER BY */";
     // The parameter that carries the search word.
     static constexpr const char* kValueParam = "valor_pesquisa";
+    // The parameters that carry the grid's date formats in the server's notation.
+    static constexpr const char* kDateParam = "formato_data";
+    static constexpr const char* kDateTimeParam = "formato_data_hora";
 
     enum class LetterCase { Upper, Lower, Exact };
 
@@ -42,8 +47,11 @@ public:
     // operator itself for "=", "<", "<=", ">", ">=", "<>".
     static Predicate Predicado(const QString& operador, const std::string& valor);
 
-    // Replaces the search condition: column (by its letter case) compared with the word.
-    static void placeCondition(db::Query& query, const QString& column, LetterCase letterCase,
+    // Replaces the search condition: column (by its letter case) compared with
+    // the word. A date column is matched by a pattern ("Iniciado", "Finalizado",
+    // "Contendo") as the grid writes it, with its time only when it has one;
+    // compared by an operator, the word is read as a date.
+    static void placeCondition(db::Query& query, const QString& column, db::FieldType type, LetterCase letterCase,
                                const QString& operador, const QString& word);
     // Replaces the ordering with an ascending one by the column.
     static void orderBy(db::Query& query, const QString& column);

@@ -16,16 +16,18 @@
 
 namespace est03::test {
 
-// Five products, one inactive, one without a name.
+// Five products, one inactive, one without a name; slaughtered on 15/12/2026
+// (one at 06:30), 16/12/2026 and 01/12/2026 (day numbers: 46371 is 15/12/2026).
 class LookupFixture : public WithRecordedMessages<HostDbFixture> {
 protected:
     void prepare(db::Connection& admin) override
     {
         admin.executeScript(R"(
-            CREATE TABLE "KERVA.ITEM_TESTE" (CODIGO NUMBER, NOME VARCHAR2(40), ATIVO NUMBER, GRUPO VARCHAR2(20));
+            CREATE TABLE "KERVA.ITEM_TESTE" (CODIGO NUMBER, NOME VARCHAR2(40), ATIVO NUMBER, GRUPO VARCHAR2(20),
+                                             ABATE DATE);
             INSERT INTO "KERVA.ITEM_TESTE" VALUES
-              (1, 'BOVINO', 1, 'CARNE'), (2, 'SUINO', 1, 'CARNE'), (3, 'FRANGO', 0, 'AVE'),
-              (4, 'BOVINO MOIDO', 1, 'CARNE'), (5, NULL, 1, 'OUTROS');
+              (1, 'BOVINO', 1, 'CARNE', 46371), (2, 'SUINO', 1, 'CARNE', 46372), (3, 'FRANGO', 0, 'AVE', 46371.2708333333),
+              (4, 'BOVINO MOIDO', 1, 'CARNE', 46357), (5, NULL, 1, 'OUTROS', NULL);
         )");
     }
 

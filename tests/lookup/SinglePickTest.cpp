@@ -105,6 +105,49 @@ TEST_F(SinglePickTest, LetterCaseChoices)
     dialog.RadioMaiuscula->setChecked(true);
 }
 
+// A date column is searched by the text its cells show; an operator compares dates.
+TEST_F(SinglePickTest, DatesAreSearchedAsTheGridShowsThem)
+{
+    struct Case {
+        const char* op;
+        const char* word;
+        QStringList codes;   // the rows the search leaves (one row is picked at once)
+    } cases[] = {
+        {"Contendo", "15/12", {"1", "3"}},
+        {"Contendo", "15/12/2026", {"1", "3"}},
+        {"Iniciado", "16/12", {"2"}},
+        {"Finalizado", "06:30:00", {"3"}},
+        {"Contendo", "2026-12-15", {}},
+        {"=", "16/12/2026", {"2"}},
+        {">=", "15/12/2026", {"1", "2", "3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.op) + " " + c.word);
+        QStringList codes;
+        QStringList dates;
+        const Variant picked = open5(
+            [&] {
+                dialog.ComboBox1->setCurrentText("ABATE");
+                dialog.ComboBox2->setCurrentText(c.op);
+                type(dialog, c.word);
+                dialog.B_Localiza->click();
+                if (!dialog.isVisible())
+                    return;
+                for (int r = 0; r < gridRows(); ++r) {
+                    codes << dialog.grid->model()->index(r, 0).data().toString();
+                    dates << dialog.grid->model()->index(r, 3).data().toString();
+                }
+                dialog.B_Cancela->click();
+            },
+            "SELECT CODIGO, NOME, GRUPO, ABATE FROM KERVA.ITEM_TESTE ORDER BY CODIGO");
+        if (!picked.isEmptyOrNull())
+            codes << QString::fromStdString(picked.toString());
+        EXPECT_EQ(codes, c.codes);
+        if (codes == QStringList{"1", "3"})
+            EXPECT_EQ(dates, (QStringList{"15/12/2026", "15/12/2026 06:30:00"}));
+    }
+}
+
 TEST_F(SinglePickTest, SearchOrderAndSearchAgainKeepEachOther)
 {
     open5([&] {

@@ -12,7 +12,9 @@
 #include <string>
 
 #include "hostdb/PostgresDdl.h"
+#include "platform/db/BackendConnection.h"
 #include "platform/db/Connection.h"
+#include "platform/db/SqliteServer.h"
 #include "platform/db/Engine.h"
 
 namespace est03::test {
@@ -95,6 +97,14 @@ public:
     void createTables(const std::string& sqliteDdl)
     {
         exec(m_backend == Backend::Sqlite ? sqliteDdl : hostdb::postgresDdl(sqliteDdl));
+    }
+    // The session's date format, as the host's ALTER SESSION would set it.
+    void setDateFormat(const std::string& format)
+    {
+        if (m_backend == Backend::Sqlite)
+            m_conn->backend().sqliteServer()->setNlsParameters(',', '.', format);
+        else
+            exec("SELECT set_config('est03.nls_date_format', '" + format + "', false)");
     }
     void close()
     {

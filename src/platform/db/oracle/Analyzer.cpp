@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <string_view>
 
 #include "platform/db/oracle/FunctionCatalog.h"
 #include "platform/db/oracle/JoinRewriter.h"
@@ -10,6 +11,20 @@
 namespace est03::db::oracle {
 
 namespace {
+
+// What the host function's i-th argument is converted to (Unknown: as given).
+SqlType parameterType(const HostFunction& f, size_t i)
+{
+    const std::string_view letters = f.parameters;
+    switch (letters[std::min(i, letters.size() - 1)]) {
+    case 'N':
+        return SqlType::Number;
+    case 'T':
+        return SqlType::Text;
+    default:
+        return SqlType::Unknown;
+    }
+}
 
 bool isComparison(const std::string& op)
 {
@@ -245,8 +260,11 @@ SqlType Analyzer::analyzeBinary(Expr& e, const Scope& scope)
         compare(e.args[0], e.args[1]);
         return SqlType::Number;
     }
-    if (op == "||")
+    if (op == "||") {
+        coerce(e.args[0], SqlType::Text);
+        coerce(e.args[1], SqlType::Text);
         return SqlType::Text;
+    }
     if (op == "+" || op == "-") {
         if (l == SqlType::Date && r == SqlType::Date && op == "-")
             return SqlType::Number;
@@ -270,12 +288,11 @@ SqlType Analyzer::typeOf(const HostFunction& f, Expr& e)
         throw SyntaxError("ORA-00938: not enough arguments for function " + std::string(f.host), e.pos);
     if (f.arguments >= 0 && e.args.size() != static_cast<size_t>(f.arguments))
         throw SyntaxError("ORA-00909: invalid number of arguments", e.pos);
+    for (size_t i = 0; i < e.args.size(); ++i)
+        coerce(e.args[i], parameterType(f, i));
     const SqlType first = e.args.empty() ? SqlType::Unknown : e.args[0]->type;
     switch (f.typing) {
     case FunctionTyping::Number:
-        for (ExprPtr& a : e.args)
-            coerce(a, SqlType::Number);
-        return SqlType::Number;
     case FunctionTyping::Count:
         return SqlType::Number;
     case FunctionTyping::Text:
@@ -372,10 +389,14 @@ SqlType Analyzer::analyzeExpr(ExprPtr& e, const Scope& scope)
             analyzeExpr(e->args[i], scope);
         if (e->elseExpr)
             analyzeExpr(e->elseExpr, scope);
+        // The first result that is not NULL sets the type; the others are converted to it.
         for (size_t i = 2; i < e->args.size() && t == SqlType::Unknown; i += 2)
             t = e->args[i]->type;
         if (t == SqlType::Unknown && e->elseExpr)
             t = e->elseExpr->type;
+        for (size_t i = 2; i < e->args.size(); i += 2)
+            coerce(e->args[i], t);
+        coerce(e->elseExpr, t);
         if (e->args[0])
             for (size_t i = 1; i < e->args.size(); i += 2)
                 compare(e->args[0], e->args[i]);
@@ -410,9 +431,15 @@ SqlType Analyzer::analyzeExpr(ExprPtr& e, const Scope& scope)
         t = SqlType::Number;
         break;
     case Expr::Kind::IsNull:
+        analyzeExpr(e->args[0], scope);
+        t = SqlType::Number;
+        break;
     case Expr::Kind::Like:
-        for (ExprPtr& a : e->args)
+        // LIKE matches texts: a date or a number is matched as the session writes it.
+        for (ExprPtr& a : e->args) {
             analyzeExpr(a, scope);
+            coerce(a, SqlType::Text);
+        }
         t = SqlType::Number;
         break;
     case Expr::Kind::Subquery: {

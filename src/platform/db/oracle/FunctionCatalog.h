@@ -4,10 +4,9 @@
 
 namespace est03::db::oracle {
 
-// How a host function's result type follows from its arguments, and what the
-// analyzer makes of the arguments.
+// How a host function's result type follows from its arguments.
 enum class FunctionTyping {
-    Number,         // a number, of numbers: the arguments become numbers
+    Number,
     Count,          // a number, whatever the arguments are
     Text,
     Date,
@@ -22,13 +21,18 @@ enum class FunctionTyping {
 enum class FunctionEmission { ByName, Case, ByFirstArgument };
 
 // One host function: its names on each backend (its own, or an ora_* function
-// the backend registers or installs), its typing, its number of arguments as
-// the server checks it, whether it aggregates, and how it is written.
+// the backend registers or installs), its typing, what each argument is
+// converted to, its number of arguments as the server checks it, whether it
+// aggregates, and how it is written.
 struct HostFunction {
     const char* host;
     const char* sqlite;
     const char* postgres;
     FunctionTyping typing;
+    // One letter per argument, the last one repeating: N a number, T a text,
+    // . as given. The server converts an argument of another type implicitly
+    // (a date or a number in the session's format where a text is wanted).
+    const char* parameters = ".";
     int minArguments = 0;   // fewer: ORA-00938
     int arguments = -1;     // another number: ORA-00909 (-1: any)
     bool aggregate = false;

@@ -279,6 +279,72 @@ TEST_P(FrontEndTest, ConversionsAndTextFunctions)
     EXPECT_NE(errorOf("SELECT 1/0 FROM DUAL").find("ORA-01476"), std::string::npos);
 }
 
+// Where a function or an operator wants another type than it is given, the
+// server converts: dates and numbers to text in the session's formats, text to
+// numbers and dates, with the server's errors when the text does not convert.
+TEST_P(FrontEndTest, ImplicitConversionsFollowTheSessionsFormats)
+{
+    struct Conversion {
+        const char* sql;
+        const char* dateFormat;
+        const char* expected;   // the rows, or the error's code ("ORA-01722")
+    };
+    const char* const dmy = "DD/MM/YYYY";
+    const Conversion cases[] = {
+        // A date where a text is wanted: the session's date format, the time only when it asks for it.
+        {"SELECT UPPER(PRODUCAO) FROM KERVA.PRODUTO WHERE ID = 1", dmy, "01/01/2025"},
+        {"SELECT LOWER(PRODUCAO) FROM KERVA.PRODUTO WHERE ID = 1", "DD/MM/YYYY HH24:MI", "01/01/2025 06:00"},
+        {"SELECT INITCAP(PRODUCAO) FROM KERVA.PRODUTO WHERE ID = 2", "YYYY-MM-DD", "2025-01-02"},
+        {"SELECT LENGTH(PRODUCAO), LENGTH(SYSDATE) FROM KERVA.PRODUTO WHERE ID = 2", dmy, "10|10"},
+        {"SELECT SUBSTR(PRODUCAO, 4, 2), INSTR(PRODUCAO, '/2025') FROM KERVA.PRODUTO WHERE ID = 2", dmy, "01|6"},
+        {"SELECT LPAD(PRODUCAO, 12, '*'), RPAD(PRODUCAO, 11, '*') FROM KERVA.PRODUTO WHERE ID = 2", dmy,
+         "**02/01/2025|02/01/2025*"},
+        {"SELECT REPLACE(PRODUCAO, '/', '-'), TRIM(PRODUCAO) FROM KERVA.PRODUTO WHERE ID = 2", dmy,
+         "02-01-2025|02/01/2025"},
+        {"SELECT LTRIM(PRODUCAO, '0'), RTRIM(PRODUCAO, '5') FROM KERVA.PRODUTO WHERE ID = 2", dmy,
+         "2/01/2025|02/01/202"},
+        {"SELECT PRODUCAO || 'x', 'x' || PRODUCAO FROM KERVA.PRODUTO WHERE ID = 2", "YYYY-MM-DD",
+         "2025-01-02x|x2025-01-02"},
+        {"SELECT ID FROM KERVA.PRODUTO WHERE PRODUCAO LIKE '%/01/2025' ORDER BY ID", dmy, "1\n2"},
+        {"SELECT ID FROM KERVA.PRODUTO WHERE UPPER(PRODUCAO) LIKE '%31/12%'", dmy, "3"},
+        {"SELECT NVL(UPPER(PRODUCAO), '-') FROM KERVA.PRODUTO WHERE ID = 4", dmy, "-"},
+        // Results of DECODE, CASE and NVL follow their first result's type.
+        {"SELECT DECODE(ID, 1, 'um', PRODUCAO) FROM KERVA.PRODUTO WHERE ID = 2", dmy, "02/01/2025"},
+        {"SELECT CASE WHEN ID = 1 THEN 'um' ELSE PRODUCAO END FROM KERVA.PRODUTO WHERE ID = 2", dmy, "02/01/2025"},
+        {"SELECT CASE ID WHEN 1 THEN 'um' ELSE PESO / 4 END FROM KERVA.PRODUTO WHERE ID = 2", dmy, "1,75"},
+        {"SELECT NVL(CODIGO, PESO) FROM KERVA.PRODUTO WHERE ID = 4", dmy, "1"},
+        // A number where a text is wanted: no group separator, the session's decimal comma, no trailing zeros.
+        {"SELECT UPPER(PESO), LENGTH(PESO / 25), PESO / 25 || '' FROM KERVA.PRODUTO WHERE ID = 1", dmy,
+         "12,5|2|,5"},
+        {"SELECT SUBSTR(12345.5, 2, 3), LPAD(PESO, 6, '0') FROM KERVA.PRODUTO WHERE ID = 1", dmy, "234|0012,5"},
+        {"SELECT ID FROM KERVA.PRODUTO WHERE PESO LIKE '12%'", dmy, "1"},
+        {"SELECT INSTR('abcabc', 'c'), INSTR(1234, 3) FROM DUAL", dmy, "3|3"},
+        // A text where a number is wanted.
+        {"SELECT CODIGO + 1, CODIGO * PESO FROM KERVA.PRODUTO WHERE ID = 1", dmy, "11|125"},
+        {"SELECT '2,5' * 2, ABS('-3') FROM DUAL", dmy, "5|3"},
+        {"SELECT NOME + 1 FROM KERVA.PRODUTO WHERE ID = 1", dmy, "ORA-01722"},
+        {"SELECT COUNT(*) FROM KERVA.PRODUTO WHERE NOME = 5", dmy, "ORA-01722"},
+        {"SELECT ROUND('1,2x') FROM DUAL", dmy, "ORA-01722"},
+        // A text where a date is wanted: the session's date format.
+        {"SELECT COUNT(*) FROM KERVA.PRODUTO WHERE PRODUCAO >= '01/01/2025'", dmy, "2"},
+        {"SELECT COUNT(*) FROM KERVA.PRODUTO WHERE PRODUCAO < '2025-01-01'", "YYYY-MM-DD", "1"},
+        {"SELECT TO_DATE('2026-12-15') + 1 FROM DUAL", "YYYY-MM-DD", "16/12/2026"},
+        {"SELECT COUNT(*) FROM KERVA.PRODUTO WHERE PRODUCAO = 'ontem'", dmy, "ORA-01858"},
+        {"SELECT TO_DATE('31/02/2026') FROM DUAL", dmy, "ORA-01858"},
+        {"SELECT TO_DATE('15/12/2026') FROM DUAL", "YYYY-MM-DD", "ORA-01858"},
+    };
+    for (const Conversion& c : cases) {
+        SCOPED_TRACE(std::string(c.sql) + " [" + c.dateFormat + "]");
+        conn->setDateFormat(c.dateFormat);
+        const std::string expected = c.expected;
+        if (expected.rfind("ORA-", 0) == 0)
+            EXPECT_EQ(errorOf(c.sql).substr(0, expected.size()), expected);
+        else
+            EXPECT_EQ(rows(c.sql), expected);
+    }
+    conn->setDateFormat(dmy);
+}
+
 TEST_P(FrontEndTest, ColumnHeadingsAndTypes)
 {
     Query q(&db);
