@@ -1,6 +1,11 @@
 // est03-report as a cron job runs it, on the hand-counted plant in a file:
 // each kind of output, refused runs, bad flags and unwritable paths, the JSON
 // line's totals, the workbook read back, and the PDF beside the screen's print.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -304,6 +309,53 @@ TEST_F(ReportCommandTest, ATotalPastTheLargestNumberEndsInANumericOverflow)
         }
         exec("UPDATE KERVA_PCP.LOTE_ENTRADA SET PESO = 10 WHERE ID IN (" + std::string(items) + ")");
     }
+}
+
+namespace {
+
+// A server on 127.0.0.1 that takes connections (the system completes them in
+// its queue) and never says a word.
+class SilentListener {
+public:
+    SilentListener() : m_socket(socket(AF_INET, SOCK_STREAM, 0))
+    {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (m_socket < 0 || bind(m_socket, reinterpret_cast<sockaddr*>(&address), length) != 0
+            || listen(m_socket, 16) != 0 || getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            throw std::runtime_error("cannot listen on 127.0.0.1");
+        m_port = ntohs(address.sin_port);
+    }
+    ~SilentListener() { close(m_socket); }
+    int port() const { return m_port; }
+
+private:
+    int m_socket;
+    int m_port = 0;
+};
+
+} // namespace
+
+// A server that accepts and never answers: the run gives up after the default
+// connect timeout, with the server's address and the reason, and writes nothing.
+TEST_F(ReportCommandTest, AServerThatNeverAnswersEndsTheRunInExitOne)
+{
+    const SilentListener server;
+    const QString out = dir.filePath("estoque.pdf");
+    QProcess p;
+    p.start(QStringLiteral(EST03_REPORT_COMMAND),
+            {"--db", QStringLiteral("postgresql://est03@127.0.0.1:%1/kerva").arg(server.port()), "--grouping", "0",
+             "--output", out, "--quiet"});
+    ASSERT_TRUE(p.waitForFinished(60000)) << "still waiting on the silent server";
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 1) << err.toStdString();
+    EXPECT_TRUE(err.contains("cannot connect to the PostgreSQL server") && err.contains("timeout expired"))
+        << err.toStdString();
+    EXPECT_TRUE(p.readAllStandardOutput().isEmpty());
+    EXPECT_FALSE(QFile::exists(out));
 }
 
 TEST_F(ReportCommandTest, TheWorkbookHoldsTypedCellsFoldingGroupsAndTheTotals)

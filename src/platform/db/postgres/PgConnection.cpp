@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <string_view>
+#include <vector>
 
 #include "platform/db/DatabaseError.h"
 #include "platform/db/postgres/PgCatalog.h"
@@ -50,15 +51,44 @@ std::string quoteLiteral(PGconn* conn, const std::string& text)
     return out;
 }
 
+// How long a session waits on a server that does not answer, unless the
+// connection text (or PGCONNECT_TIMEOUT) says otherwise: a server that accepts
+// and never answers ends the connection attempt after connect_timeout seconds;
+// on an open session, a server that is gone (its machine down, the network
+// cut) is noticed by the keepalive probes within two minutes, and data it does
+// not acknowledge for two minutes ends the session, so a run fails as a lost
+// connection instead of waiting forever.
+struct SessionDefault {
+    const char* keyword;
+    const char* value;
+    const char* environment;   // the libpq variable that sets it instead, if any
+};
+constexpr SessionDefault kSessionDefaults[] = {
+    {"connect_timeout", "10", "PGCONNECT_TIMEOUT"},
+    {"keepalives", "1", nullptr},
+    {"keepalives_idle", "60", nullptr},
+    {"keepalives_interval", "10", nullptr},
+    {"keepalives_count", "6", nullptr},
+    {"tcp_user_timeout", "120000", nullptr},
+};
+
 } // namespace
 
 PgConnection::PgConnection(const std::string& conninfo, const std::string& userName, const std::string& password)
 {
-    // The password, when the deployment sets one, goes beside the connection
-    // text rather than into it, so it never appears in a text that is shown.
-    const char* keywords[] = {"dbname", password.empty() ? nullptr : "password", nullptr};
-    const char* values[] = {conninfo.c_str(), password.c_str(), nullptr};
-    m_conn = PQconnectdbParams(keywords, values, 1);
+    // The defaults come before the connection text, which overrides them. The
+    // password, when the deployment sets one, goes beside the connection text
+    // rather than into it, so it never appears in a text that is shown.
+    std::vector<const char*> keywords;
+    std::vector<const char*> values;
+    for (const SessionDefault& d : kSessionDefaults)
+        if (!d.environment || !std::getenv(d.environment)) {
+            keywords.push_back(d.keyword);
+            values.push_back(d.value);
+        }
+    keywords.insert(keywords.end(), {"dbname", password.empty() ? nullptr : "password", nullptr});
+    values.insert(values.end(), {conninfo.c_str(), password.c_str(), nullptr});
+    m_conn = PQconnectdbParams(keywords.data(), values.data(), 1);
     if (PQstatus(m_conn) != CONNECTION_OK) {
         // The connection text may hold a password: it is not repeated.
         const std::string message = PQerrorMessage(m_conn);
