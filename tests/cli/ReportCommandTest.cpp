@@ -6,6 +6,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <sqlite3.h>
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -356,6 +358,58 @@ TEST_F(ReportCommandTest, AServerThatNeverAnswersEndsTheRunInExitOne)
         << err.toStdString();
     EXPECT_TRUE(p.readAllStandardOutput().isEmpty());
     EXPECT_FALSE(QFile::exists(out));
+}
+
+// A copy of the plant with the boxes' table page overwritten, as a disk or a
+// copy gone wrong leaves it: its count of rows lowered (the rows past it would
+// silently drop out of every total) or a row's place past the page's end. The
+// run with --verify refuses the file; never a report.
+TEST_F(ReportCommandTest, ADamagedFileIsRefusedByTheVerifiedRun)
+{
+    int page = 0, pageSize = 0;
+    sqlite3* handle = session->backend().sqliteServer()->handle();
+    for (auto [sql, into] : {std::pair{"SELECT rootpage FROM sqlite_schema WHERE name = 'KERVA_PCP.LOTE_ENTRADA'", &page},
+                             std::pair{"PRAGMA page_size", &pageSize}})
+        ASSERT_EQ(sqlite3_exec(handle, sql, [](void* to, int, char** v, char**) {
+            *static_cast<int*>(to) = std::atoi(v[0]);
+            return 0;
+        }, into, nullptr), SQLITE_OK);
+    ASSERT_GT(page, 1);
+    struct Damage {
+        const char* name;
+        int offset;   // in the page
+        QByteArray bytes;
+    };
+    const Damage damages[] = {
+        {"fewer rows counted", 3, QByteArray("\x00\x02", 2)},
+        {"a row past the page", 8, QByteArray("\xff\xf0", 2)},
+    };
+    for (const Damage& d : damages) {
+        SCOPED_TRACE(d.name);
+        const QString copy = dir.filePath("damaged.db");
+        QFile::remove(copy);
+        ASSERT_TRUE(QFile::copy(QString::fromStdString(file), copy));
+        {
+            QFile f(copy);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(f.seek(qint64(page - 1) * pageSize + d.offset));
+            ASSERT_EQ(f.write(d.bytes), d.bytes.size());
+        }
+        const QString out = dir.filePath("estoque.pdf");
+        QProcess p;
+        p.start(QStringLiteral(EST03_REPORT_COMMAND),
+                {"--db", copy, "--grouping", "0", "--company", "0", "--verify", "--output", out, "--quiet"});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        EXPECT_EQ(p.exitCode(), 1) << err.toStdString();
+        EXPECT_TRUE(err.contains("the database file is damaged: ")) << err.toStdString();
+        EXPECT_TRUE(p.readAllStandardOutput().isEmpty());
+        EXPECT_FALSE(QFile::exists(out));
+    }
+    // The sound file passes the check.
+    const Result sound = report({"--grouping", "0", "--company", "0", "--verify", "--output", dir.filePath("r.csv")});
+    EXPECT_EQ(sound.exit, 0) << sound.err.toStdString();
+    EXPECT_EQ(field(sound.out, "boxes"), 8);
 }
 
 TEST_F(ReportCommandTest, TheWorkbookHoldsTypedCellsFoldingGroupsAndTheTotals)

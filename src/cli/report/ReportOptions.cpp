@@ -82,7 +82,8 @@ std::string ReportOptions::usage()
 {
     std::string text =
         "usage: est03-report --db DB --grouping 0..15 [filters] --output FILE.pdf|FILE.xlsx|FILE.csv\n"
-        "                    [--analytic [--addressed]] [--order code|name] [--quiet] [--verbose] [--sql-log FILE]\n"
+        "                    [--analytic [--addressed]] [--order code|name] [--quiet] [--verbose] [--verify]\n"
+        "                    [--sql-log FILE]\n"
         "\n"
         "The EST03 stock report without a screen: each filter flag fills one field of the EST03\n"
         "screen, which checks it as it does when a user leaves the field; fields not given keep\n"
@@ -92,6 +93,9 @@ std::string ReportOptions::usage()
         "  --db DB                  the plant's database: an SQLite file or a postgresql:// URI\n"
         "  --session-company N      the session's company (default 1)\n"
         "  --user NAME              the database user (default KERVA)\n"
+        "  --verify                 check that every page of the SQLite file is well formed before\n"
+        "                           the report (SQLite keeps no checksums: a damaged page would be\n"
+        "                           read as it is); a damaged file ends the run in exit 1\n"
         "\n"
         "Report:\n"
         "  --grouping N             Quebra (one of the groupings below)\n"
@@ -191,6 +195,8 @@ ReportOptions ReportOptions::parse(const std::vector<std::string>& args)
             o.quiet = true;
         else if (flag == "--verbose")
             o.verbose = true;
+        else if (flag == "--verify")
+            o.verify = true;
         else if (flag == "--sql-log")
             o.sqlLog = fileName(flag, value());
         else if (flag == "--output")
@@ -221,6 +227,8 @@ ReportOptions ReportOptions::parse(const std::vector<std::string>& args)
     for (const auto& [flag, path] : {std::pair{"--output", o.output}, std::pair{"--sql-log", o.sqlLog}})
         if (!path.isEmpty() && !database.isEmpty() && OutputFile::sameFile(path, database))
             throw UsageError(std::string(flag) + " names the database " + o.db);
+    if (o.verify && database.isEmpty())
+        throw UsageError("--verify checks SQLite files; the PostgreSQL server checks its own");
     if (!o.sqlLog.isEmpty() && OutputFile::sameFile(o.sqlLog, o.output))
         throw UsageError("--sql-log and --output name the same file");
     if (!mail[0].empty() || std::any_of(mail + 1, mail + 4, [](const std::string& m) { return !m.empty(); })) {

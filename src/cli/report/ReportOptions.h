@@ -27,6 +27,7 @@ struct ReportOptions {
     std::string user = "KERVA";
     bool quiet = false;
     bool verbose = false;   // the toolkit's own warnings on standard error too
+    bool verify = false;    // the SQLite file's quick check before the report
     QString sqlLog;   // where to write the statements the run executed, when set
     QString output;
     enum class Format { Pdf, Xlsx, Csv } format = Format::Pdf;

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 
+#include "FileCheck.h"
 #include "ReportMail.h"
 #include "ReportOptions.h"
 #include "SqlLog.h"
@@ -138,6 +139,8 @@ int run(const ReportOptions& options, StderrMessages& messages)
         db::Connection* c;
         ~Close() { db::Engine::instance().closeConnection(c); }
     } close{session};
+    if (options.verify)
+        FileCheck::quickCheck(session->backend().sqliteServer()->handle());
     db::Database database("Data_Base");
     database.attachHandle(db::Engine::handleOf(session));
     struct Detach {
