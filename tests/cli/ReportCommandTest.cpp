@@ -568,6 +568,35 @@ TEST_F(ReportCommandTest, TheWorkbooksFilterBlockSaysWhatThePagesHeaderSays)
     EXPECT_TRUE(row("Listar Somente Caixas em Câmaras Disponíveis para Venda", "Não")) << sheet.substr(0, 3000);
 }
 
+// A pasted list of 10 000 SIF numbers: the header shows the first of them and
+// their count, on one page, and the workbook's filter cell holds the same.
+TEST_F(ReportCommandTest, ALongListOfValuesIsCutInTheHeaderWithItsCount)
+{
+    QStringList sifs = {"2468"};   // the plant's; the others are no plant's
+    for (int sif = 100001; sifs.size() < 10000; ++sif)
+        sifs << QString::number(sif);
+    const QStringList run = {"--grouping", "0", "--company", "0", "--sif", sifs.join(','), "--quiet", "--output"};
+    const QString pdf = dir.filePath("sif.pdf");
+    const Result printed = report(run + QStringList{pdf});
+    ASSERT_EQ(printed.exit, 0) << printed.err.toStdString();
+    EXPECT_EQ(field(printed.out, "boxes"), 3);
+    EXPECT_EQ(field(printed.out, "pages"), 1);
+    const std::string text = test::pdfText(pdf);
+    EXPECT_NE(text.find("2468, 100001, 100002"), std::string::npos) << text;
+    EXPECT_NE(text.find("… (10.000 valores)"), std::string::npos) << text;
+    EXPECT_EQ(text.find("109999"), std::string::npos);
+
+    const QString book = dir.filePath("sif.xlsx");
+    const Result written = report(run + QStringList{book});
+    ASSERT_EQ(written.exit, 0) << written.err.toStdString();
+    const std::string sheet = ReportCommandFixture::run("unzip -p '" + book.toStdString() + "' xl/worksheets/sheet2.xml");
+    const size_t at = sheet.find("<t>SIF:</t>");
+    ASSERT_NE(at, std::string::npos) << sheet.substr(0, 3000);
+    const std::string row = sheet.substr(at, sheet.find("</row>", at) - at);
+    EXPECT_NE(row.find("<t>2468, 100001, 100002"), std::string::npos) << row;
+    EXPECT_NE(row.find("… (10.000 valores)</t>"), std::string::npos) << row;
+}
+
 TEST_F(ReportCommandTest, ThePdfReadsAsTheScreensPrintOfTheSameFilters)
 {
     const QString ours = dir.filePath("comando.pdf");

@@ -5,6 +5,7 @@
 #include "stockreport/FilterState.h"
 #include "stockreport/StockQueries.h"
 #include "stockreport/UnknownName.h"
+#include "stockreport/layouts/FilterStatement.h"
 #include "stockreport/layouts/StockLayouts.h"
 #include "stockreport/layouts/ReportFrame.h"
 
@@ -32,6 +33,13 @@ Component& component(Band& band, const char* name)
     if (Component* c = band.find(QString::fromUtf8(name)))
         return *c;
     throw UnknownName("report frame component", name);
+}
+
+// A filter's list of values in its memo, cut to what the memo may grow to.
+void setList(Band& band, const char* memo, const QString& list)
+{
+    Component& c = component(band, memo);
+    c.text = FilterStatement::fitted(list, c.font, c.rect.width());
 }
 
 void show(Band& band, const char* caption, const char* value, bool visible)
@@ -120,8 +128,8 @@ void HeaderFill::fill(report::ReportDefinition& report, const StockLayout& layou
     component(h, "lblLinha").text = coded(f.edLinha, f.lblLinhaDescricao);
     component(h, "lblAlmoxarifado").text = coded(f.Edt_Almoxarifado, f.lbl_AlmoxarifadoDescricao);
     component(h, "lblDiasEstoque").text = f.EdtDiasEstoqueIni + QStringLiteral(" à ") + f.EdtDiasEstoqueFim;
-    component(h, "memoSIF").text = f.cabecalhoSIF;
-    component(h, "memoEspecieMovimento").text = f.cabecalhoEspecieMovimento;
+    setList(h, "memoSIF", f.cabecalhoSIF);
+    setList(h, "memoEspecieMovimento", f.cabecalhoEspecieMovimento);
     show(h, "capMixProduto", "lblMixProduto", f.ckbMixProduto);
     component(h, "lblMixProduto").text = f.cabecalhoMixProduto;
     show(h, "capDataBase", "lblDataBase", f.ckbDataBase);
