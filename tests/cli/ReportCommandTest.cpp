@@ -84,6 +84,21 @@ TEST_F(ReportCommandTest, CommandLinesAndWhatTheyLeave)
         {"bad date", {"--grouping", "0", "--production", "31/02/2026..01/03/2026"}, "pdf", 2, 0, 0, "not a date"},
         {"unknown line", {"--grouping", "0", "--line", "999"}, "pdf", 2, 0, 0, "--line: 999 names no product line"},
         {"bad output", {"--grouping", "0"}, "txt", 2, 0, 0, ".pdf, .xlsx or .csv"},
+        // A code that matches nothing gives the report it asks for, and says so.
+        {"unknown company", {"--grouping", "0", "--company", "77"}, "csv", 0, 0, 0,
+         "warning: --company 77 matches no company"},
+        {"unknown chamber", {"--grouping", "0", "--company", "0", "--chamber", "77"}, "csv", 0, 0, 0,
+         "warning: --chamber 77 matches no chamber"},
+        {"unknown contract", {"--grouping", "0", "--company", "0", "--contract", "77"}, "csv", 0, 0, 0,
+         "warning: --contract 77 matches no sales order"},
+        {"unknown conservation", {"--grouping", "0", "--company", "0", "--conservation", "77"}, "csv", 0, 0, 0,
+         "warning: --conservation 77 matches no conservation type"},
+        {"SIF list, one unknown", {"--grouping", "0", "--company", "0", "--sif", "99999,2468"}, "csv", 0, 3, 32,
+         "warning: --sif 99999 matches no box's SIF\n"},
+        {"unknown species", {"--grouping", "0", "--company", "0", "--species", "XYZ,ABC"}, "csv", 0, 0, 0,
+         "warning: --species ABC, XYZ match no box's movement species"},
+        {"unknown lot", {"--grouping", "0", "--company", "0", "--lots", "123456"}, "csv", 0, 0, 0,
+         "warning: --lots 123456 matches no slaughter lot"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -19,6 +19,7 @@
 #include "ReportMail.h"
 #include "ReportOptions.h"
 #include "SqlLog.h"
+#include "UnmatchedCodes.h"
 #include "export/OutputFile.h"
 #include "export/PendingFiles.h"
 #include "hostdb/HostDatabase.h"
@@ -170,6 +171,9 @@ int run(const ReportOptions& options, StderrMessages& messages)
     StockReport* report = reportRun.prepare();
     if (!report)
         throw UsageError("no report for this grouping");
+    // A code that matches nothing is a report of nothing: said, but not refused.
+    for (const std::string& warning : UnmatchedCodes::of(options, filters))
+        std::cerr << "est03-report: warning: " << warning << "\n";
     const report::Paginator::Progress progress = progressOf(options.quiet);
     StockReportFiles::Written written;
     switch (options.format) {
