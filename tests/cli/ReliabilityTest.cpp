@@ -268,6 +268,27 @@ TEST_P(ReliabilityTest, AFileThatIsNoDatabaseEndsInExitOneAndNoFile)
     EXPECT_FALSE(QFile::exists(out));
 }
 
+// Boxes whose production date cannot be read have no days in stock and fall
+// out of every total: the run counts them and says so. A date left empty on
+// both backends; on SQLite also a text where the date belongs.
+TEST_P(ReliabilityTest, BoxesWithoutAReadableProductionDateAreCountedAndSaid)
+{
+    exec("UPDATE KERVA_PCP.LOTE_ENTRADA SET DATA_PRODUCAO = NULL WHERE ID = 1");
+    int undated = 1;
+    if (GetParam() == Backend::Sqlite) {
+        NativeSession(conn->database()).exec("UPDATE \"KERVA_PCP.LOTE_ENTRADA\" SET DATA_PRODUCAO = 'ontem' WHERE ID = 2");
+        undated = 2;
+    }
+    const Result r = report({"--output", dir.filePath("estoque.csv")});
+    EXPECT_EQ(r.exit, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("\"boxes\":%1,").arg(8 - undated))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("\"undated\":%1,").arg(undated))) << r.out.toStdString();
+    const QString said = QStringLiteral("warning: %1 %2 in stock with no readable production date, in no total")
+                             .arg(undated)
+                             .arg(undated == 1 ? "box" : "boxes");
+    EXPECT_TRUE(r.err.contains(said)) << r.err.toStdString();
+}
+
 TEST_P(ReliabilityTest, EightSessionsAtOnceEachGetTheirReportsOwnTotals)
 {
     if (GetParam() != Backend::Postgres)

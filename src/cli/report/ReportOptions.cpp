@@ -156,8 +156,9 @@ std::string ReportOptions::usage()
     text +=
         "\n"
         "Exit status:\n"
-        "  0 written (one JSON line on standard output with the rows, boxes, kilos, pages and file;\n"
-        "  a filter code that matches nothing, a warning on standard error);\n"
+        "  0 written (one JSON line on standard output with the rows, boxes, kilos, pages, boxes left\n"
+        "  out for want of a readable production date, and file; those boxes, and a filter code\n"
+        "  that matches nothing, also as a warning on standard error);\n"
         "  2 bad flags or a run the screen refuses (its message on standard error); 1 a database or\n"
         "  write failure; 3 written but not delivered by e-mail (the server's reason on standard\n"
         "  error; the file stays). A failed run leaves no file, and an existing one as it was.\n"

@@ -19,6 +19,7 @@
 #include "ReportMail.h"
 #include "ReportOptions.h"
 #include "SqlLog.h"
+#include "UndatedBoxes.h"
 #include "UnmatchedCodes.h"
 #include "export/OutputFile.h"
 #include "export/PendingFiles.h"
@@ -174,6 +175,10 @@ int run(const ReportOptions& options, StderrMessages& messages)
     // A code that matches nothing is a report of nothing: said, but not refused.
     for (const std::string& warning : UnmatchedCodes::of(options, filters))
         std::cerr << "est03-report: warning: " << warning << "\n";
+    const long long undated = UndatedBoxes::count(*session, strToInt(filters.edt_empresa.toStdString()));
+    if (undated > 0)
+        std::cerr << "est03-report: warning: " << undated << (undated == 1 ? " box" : " boxes")
+                  << " in stock with no readable production date, in no total of the report\n";
     const report::Paginator::Progress progress = progressOf(options.quiet);
     StockReportFiles::Written written;
     switch (options.format) {
@@ -194,9 +199,10 @@ int run(const ReportOptions& options, StderrMessages& messages)
     if (logFile)
         logFile->commit();
     output.commit();
-    std::printf("{\"grouping\":%d,\"rows\":%lld,\"boxes\":%lld,\"weight\":%.3f,\"pages\":%d,\"output\":\"%s\"}\n",
+    std::printf("{\"grouping\":%d,\"rows\":%lld,\"boxes\":%lld,\"weight\":%.3f,\"pages\":%d,\"undated\":%lld,"
+                "\"output\":\"%s\"}\n",
                 filters.cmbQuebra, written.totals.rows, written.totals.boxes, written.totals.weight, written.pages,
-                jsonText(options.output).toUtf8().constData());
+                undated, jsonText(options.output).toUtf8().constData());
     std::fflush(stdout);
     if (options.mail) {
         try {
