@@ -19,6 +19,7 @@ namespace est03::hostdb {
 namespace sql {
 extern const std::string_view kSqliteSchema;
 extern const std::string_view kSqliteSession;
+extern const std::string_view kPostgresSessionLists;
 extern const std::string_view kPostgresPackages;
 }
 
@@ -57,13 +58,29 @@ std::string postgresErrorFunction()
            "LANGUAGE sql IMMUTABLE AS $$ SELECT CASE\n" + cases + "    ELSE t END $$;\n";
 }
 
-// The session's own tables and the server clock's offset, on every PostgreSQL session.
+// Whether the session may not write: a hot standby's sessions, or a server
+// whose transactions are read-only by default.
+bool readOnly(db::Connection& connection)
+{
+    auto q = connection.backend().prepare("SELECT current_setting('transaction_read_only') = 'on'");
+    return q->step() && q->value(0, db::FieldType::Number).toDouble() != 0;
+}
+
+// The session's own tables and the server clock's offset, on every PostgreSQL
+// session. The IN-lists are held by the session (a view over its settings);
+// the accounting screen's table is a table of the server, which a read-only
+// session cannot make.
 void preparePostgresSession(db::Connection& connection)
 {
-    connection.executeScript(postgresDdl(sql::kSqliteSession));
+    const bool writable = !readOnly(connection);
+    if (writable)
+        connection.executeScript(postgresDdl(sql::kSqliteSession));
     auto hasSchema = connection.backend().prepare("SELECT to_regclass('\"KERVA\".\"SERVER_SETTINGS\"') IS NOT NULL");
     if (!hasSchema->step() || hasSchema->value(0, db::FieldType::Number).toDouble() == 0)
         return;   // a database without the host schema (yet)
+    auto hasLists = connection.backend().prepare("SELECT to_regclass('\"KERVA\".\"CLAUSULA_IN\"') IS NOT NULL");
+    if (writable && hasLists->step() && hasLists->value(0, db::FieldType::Number).toDouble() == 0)
+        connection.executeScript(std::string(sql::kPostgresSessionLists));   // a database made before the view
     auto settings = connection.backend().prepare(
         "SELECT \"VALUE\" FROM \"KERVA\".\"SERVER_SETTINGS\" WHERE \"NAME\" = 'CLOCK_OFFSET_DAYS'");
     std::string offset;
@@ -109,8 +126,8 @@ void HostDatabase::createSchema(db::Connection& connection)
         // Tables from the same definitions as on SQLite; the view and the packages written for the
         // server. The session's own tables come first: package bodies name them.
         connection.executeScript(postgresDdl(sql::kSqliteSession));
-        connection.executeScript("BEGIN;" + postgresDdl(sql::kSqliteSchema) + std::string(sql::kPostgresPackages)
-                                 + postgresErrorFunction() + "COMMIT;");
+        connection.executeScript("BEGIN;" + postgresDdl(sql::kSqliteSchema) + std::string(sql::kPostgresSessionLists)
+                                 + std::string(sql::kPostgresPackages) + postgresErrorFunction() + "COMMIT;");
         preparePostgresSession(connection);
         return;
     }

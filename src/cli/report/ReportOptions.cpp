@@ -90,7 +90,12 @@ std::string ReportOptions::usage()
         "the screen's defaults (0: all).\n"
         "\n"
         "Session:\n"
-        "  --db DB                  the plant's database: an SQLite file or a postgresql:// URI\n"
+        "  --db DB                  the plant's database: an SQLite file, or a PostgreSQL server as libpq\n"
+        "                           takes it: postgresql://USER@HOST[:PORT][,HOST[:PORT]..]/DB[?PARAMS].\n"
+        "                           With several hosts, target_session_attrs=prefer-standby reads from a\n"
+        "                           standby when one is up and from the primary otherwise (standby: a\n"
+        "                           standby only; primary, any). A report writes nothing on the server.\n"
+        "  --max-lag SECONDS        read from a standby, refuse data older than this (exit 4, no file)\n"
         "  --session-company N      the session's company (default 1)\n"
         "  --user NAME              the database user (default KERVA)\n"
         "  --verify                 check that every page of the SQLite file is well formed before\n"
@@ -161,14 +166,20 @@ std::string ReportOptions::usage()
         "  that matches nothing, also as a warning on standard error);\n"
         "  2 bad flags or a run the screen refuses (its message on standard error); 1 a database or\n"
         "  write failure; 3 written but not delivered by e-mail (the server's reason on standard\n"
-        "  error; the file stays). A failed run leaves no file, and an existing one as it was.\n"
+        "  error; the file stays); 4 the standby lags more than --max-lag. Read from a standby, the JSON\n"
+        "  line also says which (\"standby\"), when its data stood (\"data_time\") and its lag. A failed\n"
+        "  run leaves no file, and an existing one as it was.\n"
         "\n"
         "Examples:\n"
         "  The shift's PDF, every box listed:\n"
         "    est03-report --db /srv/kerva/kerva.db --grouping 0 --analytic --output estoque.pdf --quiet\n"
         "\n"
         "  The sales team's workbook by family and group, by e-mail (the server in EST03_SMTP_URL):\n"
-        "    est03-report --db /srv/kerva/kerva.db --grouping 9 --output estoque.xlsx --mail-to vendas@planta.example\n";
+        "    est03-report --db /srv/kerva/kerva.db --grouping 9 --output estoque.xlsx --mail-to vendas@planta.example\n"
+        "\n"
+        "  From the plants' standby when it is up and at most 5 minutes behind, else from the primary:\n"
+        "    est03-report --db 'postgresql://kerva@replica:5432,central:5432/kerva?target_session_attrs=prefer-standby' \\\n"
+        "      --max-lag 300 --grouping 0 --output estoque.pdf\n";
     return text;
 }
 
@@ -193,6 +204,8 @@ ReportOptions ReportOptions::parse(const std::vector<std::string>& args)
             o.sessionCompany = integer(flag, value(), 1, 999999);
         else if (flag == "--user")
             o.user = value();
+        else if (flag == "--max-lag")
+            o.maxLag = integer(flag, value(), 0, 31 * 24 * 3600);
         else if (flag == "--quiet")
             o.quiet = true;
         else if (flag == "--verbose")

@@ -25,6 +25,7 @@ struct ReportOptions {
     std::string db;
     int sessionCompany = 1;
     std::string user = "KERVA";
+    std::optional<double> maxLag;   // on a standby, the oldest data the run accepts, in seconds
     bool quiet = false;
     bool verbose = false;   // the toolkit's own warnings on standard error too
     bool verify = false;    // the SQLite file's quick check before the report

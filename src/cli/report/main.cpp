@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <iostream>
@@ -24,6 +25,7 @@
 #include "export/OutputFile.h"
 #include "export/PendingFiles.h"
 #include "hostdb/HostDatabase.h"
+#include "hostdb/ReplicaState.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
@@ -89,7 +91,8 @@ QString jsonText(const QString& text)
 
 // The message that carries a written report: its title and date as the
 // subject, the filters and the totals in words as the body.
-ReportMail::Message mailOf(const ReportOptions& options, const StockReportFiles::Written& written)
+ReportMail::Message mailOf(const ReportOptions& options, const StockReportFiles::Written& written,
+                           const hostdb::ReplicaState& replica)
 {
     const FormatSettings& format = FormatSettings::library();
     const DateTime now = DateTime::now();
@@ -99,7 +102,12 @@ ReportMail::Message mailOf(const ReportOptions& options, const StockReportFiles:
         ? (title + QStringLiteral(" - ") + QString::fromStdString(formatDateTime("dd/mm/yyyy", now, format))).toStdString()
         : options.mail->subject;
     QString body = title + QStringLiteral("\nEmitido em ")
-        + QString::fromStdString(formatDateTime("dd/mm/yyyy hh:nn", now, format)) + QStringLiteral(".\n\nFiltros\n");
+        + QString::fromStdString(formatDateTime("dd/mm/yyyy hh:nn", now, format)) + QStringLiteral(".\n");
+    if (replica.standby)
+        body += QStringLiteral("Lido do servidor de réplica %1: os dados são de %2.\n")
+                    .arg(QString::fromStdString(replica.server),
+                         QString::fromStdString(formatDateTime("dd/mm/yyyy hh:nn:ss", replica.dataTime, format)));
+    body += QStringLiteral("\nFiltros\n");
     for (const auto& [caption, value] : written.description.filters)
         body += QStringLiteral("  ") + caption + (caption.endsWith(QLatin1Char(':')) ? QStringLiteral(" ") : QStringLiteral(": "))
             + value + QLatin1Char('\n');
@@ -153,6 +161,13 @@ int run(const ReportOptions& options, StderrMessages& messages)
     nls.setSqlText("BEGIN KERVA.SET_NLS_PARAMETERS; KERVA.PKG_KERVA.SET_EMPRESA(:EMPRESA); END;");
     nls.paramByName("EMPRESA").setAsFloat(options.sessionCompany);
     nls.execSql();
+    // Read from a standby: how old its data is, before anything is written.
+    const hostdb::ReplicaState replica = hostdb::ReplicaState::of(*session);
+    if (replica.standby && options.maxLag && replica.lagSeconds > *options.maxLag) {
+        std::cerr << "est03-report: the standby " << replica.server << " is " << std::llround(replica.lagSeconds)
+                  << " s behind its primary, more than --max-lag " << *options.maxLag << " s: no report written\n";
+        return 4;
+    }
     std::unique_ptr<SqlLog> sqlLog;
     if (logFile) {
         db::SqliteServer* sqlite = session->backend().sqliteServer();
@@ -200,13 +215,21 @@ int run(const ReportOptions& options, StderrMessages& messages)
         logFile->commit();
     output.commit();
     std::printf("{\"grouping\":%d,\"rows\":%lld,\"boxes\":%lld,\"weight\":%.3f,\"pages\":%d,\"undated\":%lld,"
-                "\"output\":\"%s\"}\n",
+                "\"output\":\"%s\"",
                 filters.cmbQuebra, written.totals.rows, written.totals.boxes, written.totals.weight, written.pages,
                 undated, jsonText(options.output).toUtf8().constData());
+    if (replica.standby)
+        std::printf(",\"standby\":\"%s\",\"data_time\":\"%s\",\"lag_seconds\":%.1f",
+                    jsonText(QString::fromStdString(replica.server)).toUtf8().constData(),
+                    (formatDateTime("yyyy-mm-dd", replica.dataTime, FormatSettings::library()) + "T"
+                     + formatDateTime("hh:nn:ss", replica.dataTime, FormatSettings::library()))
+                        .c_str(),
+                    replica.lagSeconds);
+    std::printf("}\n");
     std::fflush(stdout);
     if (options.mail) {
         try {
-            ReportMail::send(*options.mail, mailOf(options, written));
+            ReportMail::send(*options.mail, mailOf(options, written, replica));
         } catch (const MailError& e) {
             std::cerr << "est03-report: " << options.output.toStdString() << " was written but not sent: " << e.what()
                       << "\n";

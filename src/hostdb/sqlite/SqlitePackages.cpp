@@ -24,6 +24,7 @@ namespace est03::hostdb {
 
 namespace sql {
 extern const std::string_view kSqliteSession;
+extern const std::string_view kSqliteSessionLists;
 }
 
 using db::DatabaseError;
@@ -184,6 +185,7 @@ std::string reformatTraceability(const std::string& code, const std::string& mas
 void installSqlitePackages(db::BackendConnection& backend, SqliteServer& connection)
 {
     sqlite3* db = connection.handle();
+    backend.executeScript(std::string(sql::kSqliteSessionLists));
     backend.executeScript(std::string(sql::kSqliteSession));
 
     // Settings of a database without the host schema (a scratch file) are absent.

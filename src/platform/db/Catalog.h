@@ -24,6 +24,10 @@ struct CatalogColumn {
 struct CatalogTable {
     std::string backendName;   // what the backend calls it
     std::vector<CatalogColumn> columns;
+    // Where the session holds the table's rows itself (a setting of the
+    // session), for a session-private table the server must not be written
+    // for; empty for a table of the server.
+    std::string sessionRows;
 };
 
 struct CatalogFunction {

@@ -118,6 +118,7 @@ void Analyzer::resolveTable(TableRef& ref, const Scope* parent)
         throw SyntaxError("ORA-00942: table or view does not exist: " + dottedName(ref.name), ref.pos);
     }
     ref.resolvedName = table->backendName;
+    ref.sessionRows = table->sessionRows;
     for (const CatalogColumn& c : table->columns)
         ref.columns.emplace_back(c.name, c.type);
 }

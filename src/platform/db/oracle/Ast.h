@@ -89,6 +89,7 @@ struct TableRef {
     // Filled by the analyzer.
     std::string resolvedName;
     std::vector<std::pair<std::string, SqlType>> columns;
+    std::string sessionRows;   // the catalog's CatalogTable::sessionRows
 };
 
 struct SelectCore {

@@ -1,5 +1,8 @@
 #include "platform/db/oracle/PostgresEmitter.h"
 
+#include <algorithm>
+
+#include "platform/db/NameCompare.h"
 #include "platform/db/oracle/FunctionCatalog.h"
 
 namespace est03::db::oracle {
@@ -89,6 +92,47 @@ std::string PostgresEmitter::binary(const Expr& e) const
 const char* PostgresEmitter::nameOn(const HostFunction& f) const
 {
     return f.postgres;
+}
+
+std::string PostgresEmitter::sessionRowsChange(const Statement& stmt) const
+{
+    const TableRef& t = stmt.table;
+    const std::string setting = quoteText(t.sessionRows);
+    auto list = [](const std::vector<std::string>& items) {
+        std::string out;
+        for (const std::string& item : items)
+            out += (out.empty() ? "" : ", ") + item;
+        return out;
+    };
+    if (stmt.kind == Statement::Kind::Insert && !stmt.select) {
+        // The values in the table's column order, NULL for a column not named.
+        std::vector<std::string> row(t.columns.size(), "NULL");
+        for (size_t i = 0; i < stmt.values.size() && i < t.columns.size(); ++i) {
+            size_t at = i;
+            if (!stmt.columns.empty()) {
+                const auto it = std::find_if(t.columns.begin(), t.columns.end(),
+                                             [&](const auto& c) { return sameName(c.first, stmt.columns[i]); });
+                at = static_cast<size_t>(it - t.columns.begin());
+            }
+            if (at < row.size())
+                row[at] = expr(*stmt.values[i]);
+        }
+        return "SELECT est03.session_rows_add(" + setting + ", jsonb_build_array(" + list(row) + "))";
+    }
+    if (stmt.kind == Statement::Kind::Delete) {
+        // The rows the condition does not remove are kept.
+        std::string kept = "NULL";
+        if (stmt.where) {
+            std::vector<std::string> columns;
+            for (const auto& c : t.columns)
+                columns.push_back(quoteName(c.first));
+            kept = "(SELECT string_agg(jsonb_build_array(" + list(columns) + ")::text || E'\\n', '') FROM "
+                + objectName(t.resolvedName) + " AS " + quoteName(t.exposedName()) + " WHERE NOT coalesce(("
+                + expr(*stmt.where) + "), false))";
+        }
+        return "SELECT est03.session_rows_set(" + setting + ", " + kept + ")";
+    }
+    return SqlEmitter::sessionRowsChange(stmt);
 }
 
 } // namespace est03::db::oracle

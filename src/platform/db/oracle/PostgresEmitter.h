@@ -29,6 +29,9 @@ protected:
     std::string binary(const Expr& e) const override;
     std::string statementValue(const std::string& call) const override;
     const char* nameOn(const HostFunction& f) const override;
+    // The rows as JSON arrays of their columns, kept in the session's setting
+    // by est03.session_rows_add and est03.session_rows_set.
+    std::string sessionRowsChange(const Statement& stmt) const override;
 };
 
 } // namespace est03::db::oracle

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "platform/db/Catalog.h"
 #include "platform/db/NameCompare.h"
 #include "platform/db/oracle/FunctionCatalog.h"
 #include "platform/db/oracle/SyntaxError.h"
@@ -56,8 +57,19 @@ std::vector<std::string> SqlEmitter::emit(const Statement& stmt) const
     return out;
 }
 
+std::string SqlEmitter::sessionRowsChange(const Statement& stmt) const
+{
+    throw SyntaxError("unsupported change of the session's rows of " + dottedName(stmt.table.name), stmt.pos);
+}
+
 void SqlEmitter::emitInto(const Statement& stmt, std::vector<std::string>& out) const
 {
+    const bool changesTable = stmt.kind == Statement::Kind::Insert || stmt.kind == Statement::Kind::Update
+        || stmt.kind == Statement::Kind::Delete;
+    if (changesTable && !stmt.table.sessionRows.empty()) {
+        out.push_back(sessionRowsChange(stmt));
+        return;
+    }
     switch (stmt.kind) {
     case Statement::Kind::Select:
         out.push_back(select(*stmt.select));

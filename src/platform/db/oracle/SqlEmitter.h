@@ -46,6 +46,9 @@ protected:
     virtual std::string commaJoin() const { return ", "; }
     // The backend's name of a host function.
     virtual const char* nameOn(const HostFunction& f) const = 0;
+    // An INSERT or DELETE on a table whose rows the session holds itself
+    // (TableRef::sessionRows); a backend without such tables refuses it.
+    virtual std::string sessionRowsChange(const Statement& stmt) const;
 
     std::string expr(const Expr& e) const;
     ParamType paramType(int index) const

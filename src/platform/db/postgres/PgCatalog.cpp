@@ -2,6 +2,8 @@
 
 #include <libpq-fe.h>
 
+#include <string_view>
+
 #include "platform/db/NameCompare.h"
 #include "platform/db/postgres/PgConnection.h"
 
@@ -79,6 +81,11 @@ const CatalogTable* PgCatalog::table(const std::vector<std::string>& name)
         t.backendName = backendName;
         for (const auto& c : columns)
             t.columns.push_back({upperName(c[0]), typeOf(c[1])});
+        // A view over rows the session holds says where, in its comment.
+        const auto comment = rows(m_connection, "SELECT obj_description(to_regclass($1), 'pg_class')", regclass, {});
+        constexpr std::string_view kSessionRows = "est03.session_rows:";
+        if (!comment.empty() && comment[0][0].rfind(kSessionRows, 0) == 0)
+            t.sessionRows = comment[0][0].substr(kSessionRows.size());
         return &m_tables.emplace(key, std::move(t)).first->second;
     }
     return nullptr;

@@ -20,7 +20,7 @@ extern const std::string_view kOracleCompat;
 namespace {
 
 // The version oracle_compat.sql declares; a database with an older one gets it again.
-constexpr int kCompatVersion = 3;
+constexpr int kCompatVersion = 4;
 
 PGresult* run(PGconn* conn, const std::string& sql)
 {
@@ -96,20 +96,36 @@ PgConnection::PgConnection(const std::string& conninfo, const std::string& userN
         m_conn = nullptr;
         throw DatabaseError("ORA-12154: cannot connect to the PostgreSQL server: " + message, 12154);
     }
-    exec(m_conn, "SET client_min_messages = warning; SET datestyle = 'ISO, YMD'; SET client_encoding = 'UTF8'");
-    // The host's functions, installed once per database (sessions may race: a lock orders them).
-    if (installedCompatVersion() < kCompatVersion) {
-        exec(m_conn, "SELECT pg_advisory_lock(470203)");
-        try {
-            exec(m_conn, std::string(sql::kOracleCompat));
-        } catch (...) {
-            PQclear(PQexec(m_conn, "SELECT pg_advisory_unlock(470203)"));
-            throw;
+    // A failure from here on ends the connection it opened: the destructor of
+    // an object whose constructor throws does not run.
+    try {
+        exec(m_conn, "SET client_min_messages = warning; SET datestyle = 'ISO, YMD'; SET client_encoding = 'UTF8'");
+        // The host's functions, installed once per database (sessions may race: a lock orders them).
+        if (const int installed = installedCompatVersion(); installed < kCompatVersion) {
+            // A read-only server (a hot standby) gets them from its primary.
+            PGresult* readOnly = run(m_conn, "SHOW transaction_read_only");
+            const bool refused = std::string_view(PQgetvalue(readOnly, 0, 0)) == "on";
+            PQclear(readOnly);
+            if (refused)
+                throw DatabaseError("the database of this read-only PostgreSQL server (a standby?) has the engine's "
+                                    "functions version " + std::to_string(installed) + ", this engine needs version "
+                                    + std::to_string(kCompatVersion) + ": open one session on the primary server first");
+            exec(m_conn, "SELECT pg_advisory_lock(470203)");
+            try {
+                exec(m_conn, std::string(sql::kOracleCompat));
+            } catch (...) {
+                PQclear(PQexec(m_conn, "SELECT pg_advisory_unlock(470203)"));
+                throw;
+            }
+            exec(m_conn, "SELECT pg_advisory_unlock(470203)");
         }
-        exec(m_conn, "SELECT pg_advisory_unlock(470203)");
+        exec(m_conn, "SET search_path = est03, public; SELECT set_config('est03.user', "
+                         + quoteLiteral(m_conn, userName) + ", false)");
+    } catch (...) {
+        PQfinish(m_conn);
+        m_conn = nullptr;
+        throw;
     }
-    exec(m_conn, "SET search_path = est03, public; SELECT set_config('est03.user', " + quoteLiteral(m_conn, userName)
-                     + ", false)");
     m_catalog = std::make_unique<PgCatalog>(*this);
 }
 

@@ -37,8 +37,13 @@ CREATE OR REPLACE FUNCTION est03.ora_to_number(v text) RETURNS numeric
 LANGUAGE sql STABLE AS $$ SELECT replace(btrim(v), est03.ora_nls('nls_decimal', ','), '.')::numeric $$;
 CREATE OR REPLACE FUNCTION est03.ora_to_number(v numeric) RETURNS numeric
 LANGUAGE sql IMMUTABLE AS $$ SELECT v $$;
+-- In the session's date format; when it has no time, an optional " hh:mi[:ss]" may follow.
 CREATE OR REPLACE FUNCTION est03.ora_to_date(v text) RETURNS timestamp(0)
-LANGUAGE sql STABLE AS $$ SELECT to_timestamp(v, est03.ora_nls('nls_date_format', 'DD/MM/YYYY'))::timestamp(0) $$;
+LANGUAGE sql STABLE AS $$
+  SELECT CASE WHEN f !~* 'HH|MI|SS' AND t ~ '\s\d{1,2}:\d{1,2}(:\d{1,2})?$'
+              THEN to_timestamp(CASE WHEN t ~ ':\d{1,2}:\d{1,2}$' THEN t ELSE t || ':00' END, f || ' HH24:MI:SS')
+              ELSE to_timestamp(t, f) END::timestamp(0)
+    FROM (SELECT btrim(v) t, est03.ora_nls('nls_date_format', 'DD/MM/YYYY') f) x $$;
 CREATE OR REPLACE FUNCTION est03.ora_to_date(v text, fmt text) RETURNS timestamp(0)
 LANGUAGE sql IMMUTABLE AS $$ SELECT to_timestamp(v, fmt)::timestamp(0) $$;
 CREATE OR REPLACE FUNCTION est03.ora_to_date(v timestamp) RETURNS timestamp(0)
@@ -107,6 +112,20 @@ LANGUAGE sql IMMUTABLE AS $$
 CREATE OR REPLACE FUNCTION est03.ora_instr(v text, part text) RETURNS numeric
 LANGUAGE sql IMMUTABLE AS $$ SELECT strpos(v, part)::numeric $$;
 
+-- Rows a session holds in one of its settings, one JSON array of column
+-- values a line: a session-private table that costs the server no write, so a
+-- read-only session (a hot standby) has it too. A view over session_rows
+-- gives the table its columns; the front-end turns an INSERT into
+-- session_rows_add and a DELETE into session_rows_set of the rows it keeps.
+CREATE OR REPLACE FUNCTION est03.session_rows(setting text) RETURNS SETOF jsonb
+LANGUAGE sql STABLE AS $$
+  SELECT r::jsonb FROM string_to_table(nullif(current_setting(setting, true), ''), E'\n') r WHERE r <> '' $$;
+CREATE OR REPLACE FUNCTION est03.session_rows_add(setting text, row_values jsonb) RETURNS void
+LANGUAGE sql VOLATILE AS $$
+  SELECT set_config(setting, coalesce(current_setting(setting, true), '') || row_values::text || E'\n', false) $$;
+CREATE OR REPLACE FUNCTION est03.session_rows_set(setting text, all_rows text) RETURNS void
+LANGUAGE sql VOLATILE AS $$ SELECT set_config(setting, coalesce(all_rows, ''), false) $$;
+
 -- The version of this script: sessions install it when theirs is newer.
 CREATE OR REPLACE FUNCTION est03.ora_compat_version() RETURNS integer
-LANGUAGE sql IMMUTABLE AS $$ SELECT 3 $$;
+LANGUAGE sql IMMUTABLE AS $$ SELECT 4 $$;

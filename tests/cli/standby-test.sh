@@ -1,0 +1,147 @@
+#!/bin/sh
+# Reports read from a hot standby: a standby of the test server (streaming,
+# made by pg_basebackup -R) gives every grouping the figures and the files the
+# primary gives, the primary itself gives them with every transaction
+# read-only (nothing writes), a change on the primary shows on the standby
+# once replayed, --max-lag refuses stale data, a two-host URI falls back to
+# the primary when the standby is gone, and eight runs at once equal their solo runs.
+#   standby-test.sh EST03_DEMO_DB EST03_REPORT PG_CLUSTER_SCRIPT PRIMARY_DIR WORK_DIR
+set -eu
+demo=$1 report=$2 cluster=$3 primary=$4 work=$5
+rm -rf "$work"
+mkdir -p "$work"
+standby=/tmp/est03-standby-$$
+cleanup() { "$cluster" stop "$standby"; rm -rf "$work"; }
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+port_of() { sed -n 's/.*port=\([0-9]*\).*/\1/p' "$1/conninfo"; }
+pport=$(port_of "$primary")
+db=est03_standby_$$
+psql -q "host=127.0.0.1 port=$pport user=est03 dbname=postgres" -c "DROP DATABASE IF EXISTS $db" -c "CREATE DATABASE $db"
+trap 'cleanup; psql -q "host=127.0.0.1 port=$pport user=est03 dbname=postgres" -c "DROP DATABASE IF EXISTS $db WITH (FORCE)"' EXIT
+EST03_ROLE_PASSWORD=standby-test "$demo" --db "postgresql://est03@127.0.0.1:$pport/$db" --items 1500 --seed 5 >/dev/null
+"$cluster" standby "$standby" "$primary" >/dev/null
+sport=$(port_of "$standby")
+P="postgresql://est03@127.0.0.1:$pport/$db"
+S="postgresql://est03@127.0.0.1:$sport/$db"
+sql() { psql -qAt "$1" -c "$2"; }
+[ "$(sql "$S" 'SELECT pg_is_in_recovery()')" = t ] || fail "the standby is not in recovery"
+
+# IN-list values the plant has.
+# The SIF numbers and species of boxes of one species: filtered by both lists, they stay.
+species=$(sql "$P" "SELECT max(\"ESPECIE_MOVIMENTO\") FROM \"KERVA\".\"V_POSICAO_ETIQUETA\" WHERE \"CODIGO_SIF\" IS NOT NULL")
+sif=$(sql "$P" "SELECT string_agg(s, ',') FROM (SELECT DISTINCT \"CODIGO_SIF\"::text s FROM \"KERVA\".\"V_POSICAO_ETIQUETA\" WHERE \"ESPECIE_MOVIMENTO\" = '$species' AND \"CODIGO_SIF\" IS NOT NULL ORDER BY 1 LIMIT 2) x")
+# A product mix with boxes in stock, and slaughter lots of boxes in stock.
+mix=$(sql "$P" "SELECT min(I.\"ID_PRODUTO_MIX\") FROM \"KERVA_VEN\".\"PRODUTO_MIX_ITEM\" I JOIN \"KERVA\".\"V_POSICAO_ETIQUETA\" V ON V.\"SEQUENCIAL_PRODUTO\" = I.\"SEQUENCIAL_PRODUTO\"")
+lots=$(sql "$P" "SELECT string_agg(s, ',') FROM (SELECT DISTINCT L.\"NUMERO_LOTE\"::text s FROM \"KERVA_PCP\".\"QUARTEIO\" Q JOIN \"KERVA_PEC\".\"REGISTRO_ABATE\" R ON R.\"ID_REGISTRO_ABATE\" = Q.\"ID_REGISTRO_ABATE\" JOIN \"KERVA_PEC\".\"LOTE_ABATE\" L ON L.\"ID_LOTE_ABATE\" = R.\"ID_LOTE_ABATE\" JOIN \"KERVA\".\"V_POSICAO_ETIQUETA\" V ON V.\"ID\" = Q.\"ID_LOTE_ENTRADA\" ORDER BY 1 LIMIT 3) x")
+[ -n "$sif" ] && [ -n "$species" ] && [ -n "$mix" ] && [ -n "$lots" ] || fail "the plant has no SIF, species, mix or lots to filter by"
+
+# The JSON line without what names the server and the time of the data.
+figures() { sed 's/,"standby".*}/}/; s/"output":"[^"]*"//'; }
+
+attempt() {   # attempt NAME URI ARGS..: NAME.json, .csv, .err and .status (server options in $pgoptions)
+  name=$1 uri=$2
+  shift 2
+  status=0
+  env PGOPTIONS="${pgoptions:-}" "$report" --db "$uri" --output "$work/$name.csv" --quiet "$@" \
+    >"$work/$name.json" 2>"$work/$name.err" || status=$?
+  echo $status >"$work/$name.status"
+}
+run() {   # the same, and it must write its report
+  attempt "$@"
+  [ "$(cat "$work/$1.status")" -eq 0 ] || fail "$1 on $2: $(cat "$work/$1.err")"
+}
+
+compared=0
+for g in 0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15; do
+  for kind in synthetic analytic filtered lots mix; do
+    case $kind in
+      synthetic) set -- --grouping "$g" ;;
+      analytic) set -- --grouping "$g" --analytic ;;
+      filtered) set -- --grouping "$g" --analytic --sif "$sif" --species "$species" ;;
+      lots) set -- --grouping "$g" --lots "$lots" ;;
+      mix) set -- --grouping "$g" --analytic --mix "$mix" ;;
+    esac
+    # The slaughter classification is a grouping of tendal products only.
+    [ "$g" -eq 11 ] && set -- "$@" --types tendal
+    pgoptions='-c default_transaction_read_only=on' attempt "p$g$kind" "$P" "$@"
+    attempt "s$g$kind" "$S" "$@"
+    p=$work/p$g$kind s=$work/s$g$kind
+    # The same report, or the same refusal (a filter that leaves no box).
+    [ "$(cat "$p.status")" = "$(cat "$s.status")" ] && cmp -s "$p.err" "$s.err" \
+      || fail "grouping $g $kind: exit $(cat "$p.status") on the primary ($(cat "$p.err")), $(cat "$s.status") on the standby ($(cat "$s.err"))"
+    case $(cat "$p.status") in
+      0) ;;
+      2) compared=$((compared + 1)); continue ;;
+      *) fail "grouping $g $kind: $(cat "$p.err")" ;;
+    esac
+    [ "$(figures <"$p.json")" = "$(figures <"$s.json")" ] \
+      || fail "grouping $g $kind: $(cat "$p.json") on the primary, $(cat "$s.json") on the standby"
+    cmp -s "$p.csv" "$s.csv" || fail "grouping $g $kind: the CSV files differ"
+    grep -q '"standby":"127.0.0.1:'"$sport"'"' "$s.json" || fail "the standby's JSON line does not say so"
+    ! grep -q '"standby"' "$p.json" || fail "the primary's JSON line says standby"
+    compared=$((compared + 1))
+  done
+done
+for kind in filtered lots mix; do
+  grep -q '"boxes":[1-9]' "$work/s0$kind.json" || fail "the IN-list filters left no box: $(cat "$work/s0$kind.json")"
+done
+
+# Eight runs at once, split over primary and standby, equal their solo runs.
+for n in 1 2 3 4 5 6 7 8; do
+  uri=$P; [ $((n % 2)) -eq 0 ] && uri=$S
+  g=$n
+  ( run "c$n" "$uri" --grouping "$g" --analytic ) &
+done
+wait
+for n in 1 2 3 4 5 6 7 8; do
+  g=$n
+  cmp -s "$work/c$n.csv" "$work/s${g}analytic.csv" || fail "run $n of eight at once differs from its solo run"
+done
+
+# A change on the primary (a kilo more in every box) reaches the standby's
+# report once replayed, and the data's time moves.
+boxes() { sed 's/.*"boxes":\([0-9]*\).*/\1/' "$1"; }
+weight() { sed 's/.*"weight":\([0-9.]*\).*/\1/' "$1"; }
+before=$(boxes "$work/s0synthetic.json")
+sql "$P" "UPDATE \"KERVA_PCP\".\"LOTE_ENTRADA\" SET \"PESO\" = \"PESO\" + 1"
+lsn=$(sql "$P" "SELECT pg_current_wal_lsn()")
+i=0
+until [ "$(sql "$S" "SELECT pg_last_wal_replay_lsn() >= '$lsn'")" = t ]; do
+  i=$((i + 1)); [ $i -lt 300 ] || fail "the standby did not replay the new box"; sleep 0.1
+done
+run after "$S" --grouping 0
+expected=$(awk "BEGIN { printf \"%.3f\", $(weight "$work/s0synthetic.json") + $before }")
+[ "$(weight "$work/after.json")" = "$expected" ] || fail "the standby's report weighs $(weight "$work/after.json") kg, not $expected"
+data_time() { sed 's/.*"data_time":"\([^"]*\)".*/\1/' "$1"; }
+[ "$(data_time "$work/after.json")" \> "$(data_time "$work/s0synthetic.json")" ] \
+  || [ "$(data_time "$work/after.json")" = "$(data_time "$work/s0synthetic.json")" ] || fail "the data's time went back"
+
+# A standby lagging more than --max-lag: its own exit status, no file. The
+# standby stops replaying; a new box on the primary makes it fall behind.
+sql "$S" "SELECT pg_wal_replay_pause()" >/dev/null
+sql "$P" "UPDATE \"KERVA_FIS\".\"EMPRESA\" SET \"RAZAO_SOCIAL\" = \"RAZAO_SOCIAL\""
+sleep 2
+set +e
+"$report" --db "$S" --grouping 0 --output "$work/lag.csv" --max-lag 1 --quiet >"$work/lag.json" 2>"$work/lag.err"
+status=$?
+set -e
+sql "$S" "SELECT pg_wal_replay_resume()" >/dev/null
+[ $status -eq 4 ] || fail "--max-lag on a stale standby: exit $status ($(cat "$work/lag.err"))"
+grep -q "behind its primary" "$work/lag.err" || fail "--max-lag says: $(cat "$work/lag.err")"
+[ ! -e "$work/lag.csv" ] || fail "--max-lag left a file"
+
+# The standby gone: a run on it fails with the lost-connection message and
+# leaves no file; a two-host URI that prefers a standby reads from the primary.
+"$cluster" stop "$standby"
+set +e
+"$report" --db "$S" --grouping 0 --output "$work/gone.csv" --quiet >/dev/null 2>"$work/gone.err"
+status=$?
+set -e
+[ $status -eq 1 ] && [ ! -e "$work/gone.csv" ] || fail "a run on a stopped standby: exit $status"
+grep -q "ORA-12154\|ORA-03114" "$work/gone.err" || fail "a run on a stopped standby says: $(cat "$work/gone.err")"
+run fallback "postgresql://est03@127.0.0.1:$sport,127.0.0.1:$pport/$db?target_session_attrs=prefer-standby" --grouping 0
+[ "$(weight "$work/fallback.json")" = "$expected" ] || fail "the two-host run read $(weight "$work/fallback.json") kg"
+! grep -q '"standby"' "$work/fallback.json" || fail "the fallback run says standby"
+echo "standby: $compared reports equal on primary and standby"
