@@ -129,22 +129,39 @@ bool FilterLookups::chamberHasStructure(double chamber)
     return !q.eof();
 }
 
-std::optional<FilterLookups::Found> FilterLookups::address(int chamber, int warehouse, int address)
+std::vector<FilterLookups::Address> FilterLookups::addresses(int chamber, int warehouse, int code)
 {
-    RoutineQuery q({"select e.busca", " ,    e.descricao", " ,    e.id_endereco_almoxarifado",
+    RoutineQuery q({"select e.busca", " ,    e.descricao", " ,    e.id_endereco_almoxarifado", " ,    c.codigo_camara",
                   " from kerva_mat.camara c", "inner join  kerva_mat.endereco_almoxarifado e",
                   "        on c.id_camara = e.id_camara",
                   "where c.codigo_camara       = decode(nvl(:codigo_camara,0),0,c.codigo_camara,:codigo_camara)",
                   "  and e.codigo_almoxarifado = decode(nvl(:codigo_almoxarifado,0),0,e.codigo_almoxarifado,:codigo_almoxarifado)",
-                  "  and e.busca               = :codigo_endereco"});
+                  "  and e.busca               = :codigo_endereco", "order by c.codigo_camara, e.id_endereco_almoxarifado"});
     q.paramByName("codigo_camara").setAsInteger(chamber);
     q.paramByName("codigo_almoxarifado").setAsInteger(warehouse);
-    q.paramByName("codigo_endereco").setAsInteger(address);
+    q.paramByName("codigo_endereco").setAsInteger(code);
+    q.open();
+    std::vector<Address> found;
+    for (; !q.eof(); q.next())
+        found.push_back({QString::fromStdString(q.fieldByName("id_endereco_almoxarifado").asString()),
+                         QString::fromStdString(q.fieldByName("busca").asString()),
+                         QString::fromStdString(q.fieldByName("descricao").asString()),
+                         static_cast<int>(q.fieldByName("codigo_camara").asInteger())});
+    return found;
+}
+
+std::optional<FilterLookups::Address> FilterLookups::address(const QString& id)
+{
+    RoutineQuery q({"select e.busca, e.descricao, c.codigo_camara", "  from kerva_mat.camara c",
+                  " inner join kerva_mat.endereco_almoxarifado e on c.id_camara = e.id_camara",
+                  " where e.id_endereco_almoxarifado = :id_endereco_almoxarifado"});
+    q.paramByName("id_endereco_almoxarifado").setAsFloat(tryStrToFloat(id.toStdString(), FormatSettings::library()).value_or(0));
     q.open();
     if (q.eof())
         return std::nullopt;
-    return Found{QString::fromStdString(q.fieldByName("id_endereco_almoxarifado").asString()),
-                 QString::fromStdString(q.fieldByName("descricao").asString())};
+    return Address{id, QString::fromStdString(q.fieldByName("busca").asString()),
+                   QString::fromStdString(q.fieldByName("descricao").asString()),
+                   static_cast<int>(q.fieldByName("codigo_camara").asInteger())};
 }
 
 bool FilterLookups::showsSlaughterLots(double company)

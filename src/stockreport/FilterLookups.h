@@ -3,6 +3,8 @@
 #include <QString>
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/variant/Variant.h"
 
@@ -19,6 +21,11 @@ public:
     struct Found {
         QString code;
         QString description;
+    };
+    // An address of a chamber: its id, its code (repeated in every chamber), description and chamber.
+    struct Address {
+        QString id, code, description;
+        int chamber = 0;
     };
 
     // Descriptions of a code field by its code ("" when the code does not exist).
@@ -43,8 +50,10 @@ public:
 
     // Whether the chamber's record gives its address a structure (street, column, ...).
     static bool chamberHasStructure(double chamber);
-    // An address of a chamber and warehouse (0 = any) by its code: its id and description.
-    static std::optional<Found> address(int chamber, int warehouse, int address);
+    // The addresses with a code in a chamber and warehouse (0 = any), by chamber.
+    static std::vector<Address> addresses(int chamber, int warehouse, int code);
+    // An address by its id; nothing when there is none.
+    static std::optional<Address> address(const QString& id);
     // Whether the company prints slaughter lots on its labels (the lot panel).
     static bool showsSlaughterLots(double company);
 };

@@ -1,9 +1,14 @@
 #include "stockreport/FilterPanelModel.h"
 
+#include <algorithm>
 #include <array>
+#include <vector>
+
+#include <QStringList>
 #include <stdexcept>
 
 #include "dbhelpers/U_KERVA.h"
+#include "platform/ui/Guarded.h"
 #include "platform/ui/MessageService.h"
 #include "platform/variant/Conversions.h"
 #include "platform/variant/FormatSettings.h"
@@ -100,7 +105,8 @@ std::string addresses(const FilterState& s)
         where += " and e.codigo_almoxarifado = " + warehouse;
     if (chamber != "0")
         where += " and c.codigo_camara = " + chamber;
-    return "select e.busca \"Código\", e.descricao \"Descrição\", e.ATIVO from kerva_mat.camara c, "
+    return "select e.busca \"Código\", e.descricao \"Descrição\", c.codigo_camara \"Câmara\", "
+           "e.id_endereco_almoxarifado \"Id\", e.ATIVO from kerva_mat.camara c, "
            "kerva_mat.endereco_almoxarifado e where c.id_camara = e.id_camara"
         + where + " order by e.descricao";
 }
@@ -124,7 +130,7 @@ const std::array<FilterPanelModel::CodeFieldRow, 9> kCodeFields = {{
     {Field::Mix, "", "edtMixProduto", "btnMixProduto", "txtMixProduto", Keys::Any, "", &S::edtMixProduto,
      &S::txtMixProduto, Lookup::Pick, 1, false, mixes},
     {Field::Address, "Endereço", "Edt_Endereco", "SpB_Endereco", "Lbl_Endereco", Keys::DigitsAndMinus, kAllM,
-     &S::Edt_Endereco, &S::lblEnderecoDescricao, Lookup::FirstMarked, 0, true, addresses},
+     &S::Edt_Endereco, &S::lblEnderecoDescricao, Lookup::FirstMarked, 0, true, addresses, 4},
 }};
 
 } // namespace
@@ -189,10 +195,31 @@ void FilterPanelModel::describe(Field field, const QString& none, const std::fun
         description(field) = lookUp(code);
 }
 
+void FilterPanelModel::refuseNonNumber(Field field)
+{
+    // The fields whose checks read the code as a number; the others look
+    // their text up as it is, or read a text that is no number as 0.
+    static constexpr Field kNumbers[] = {Field::Company, Field::Chamber, Field::Contract,
+                                         Field::Conservation, Field::Product, Field::Mix};
+    if (std::find(std::begin(kNumbers), std::end(kNumbers), field) == std::end(kNumbers))
+        return;
+    const QString code = text(field).trimmed();
+    const bool minusAlone = code == QStringLiteral("-") && (field == Field::Chamber || field == Field::Contract);
+    if (code.isEmpty() || minusAlone || tryStrToInt64(code.toStdString()))
+        return;
+    const QString caption = field == Field::Mix ? QStringLiteral("Mix de Produto") : QString::fromUtf8(rowOf(field).caption);
+    ui::MessageService::warning(QString(),
+                                QStringLiteral("%1: \"%2\" não é um código válido. Informe um número.").arg(caption, code));
+    // Ends the check: the field's edit takes the focus back on the abort,
+    // before the control the focus went to checks anything.
+    throw ui::SilentAbort();
+}
+
 void FilterPanelModel::leave(Field field)
 {
     FilterState& s = m_state;
     const FormatSettings& fs = FormatSettings::library();
+    refuseNonNumber(field);
     switch (field) {
     case Field::Company: {
         describe(field, QString(), [&s](int) { return FilterLookups::companyName(s.edt_empresa); }, false);
@@ -258,23 +285,50 @@ void FilterPanelModel::leave(Field field)
     }
     case Field::Address: {
         const int code = numberOr0(s.Edt_Endereco);
+        if (s.Edt_Endereco != s.pickedAddressCode)
+            s.pickedAddressCode = s.pickedAddressChamber = QString();
         if (code == 0) {
             s.Edt_Endereco = QStringLiteral("0");
             s.lblEnderecoDescricao = QString::fromUtf8(kAllM);
             return;
         }
-        if (const auto found = FilterLookups::address(numberOr0(s.edCamara), numberOr0(s.Edt_Almoxarifado), code)) {
-            s.V_Id_EnderecoAlmoxarifado = found->code;
-            s.lblEnderecoDescricao = found->description;
+        // The chamber typed, else the one the address was picked in.
+        const int chamber = numberOr0(s.edCamara) != 0 ? numberOr0(s.edCamara) : numberOr0(s.pickedAddressChamber);
+        const std::vector<FilterLookups::Address> found =
+            FilterLookups::addresses(chamber, numberOr0(s.Edt_Almoxarifado), code);
+        QStringList chambers;
+        for (const FilterLookups::Address& a : found)
+            if (!chambers.contains(QString::number(a.chamber)))
+                chambers << QString::number(a.chamber);
+        if (chambers.size() == 1) {
+            s.V_Id_EnderecoAlmoxarifado = found.front().id;
+            s.lblEnderecoDescricao = found.front().description;
             return;
         }
         s.V_Id_EnderecoAlmoxarifado = QStringLiteral("0");
         s.lblEnderecoDescricao.clear();
-        refuse(QString(), QStringLiteral("Endereço inválido ou não cadastrado."), field);
+        refuse(QString(),
+               found.empty() ? QStringLiteral("Endereço inválido ou não cadastrado.")
+                             : QStringLiteral("O endereço %1 existe nas câmaras %2. Informe a Câmara ou escolha o "
+                                              "endereço na lista.")
+                                   .arg(code)
+                                   .arg(chambers.join(QStringLiteral(", "))),
+               field);
         return;
     }
     }
     throw std::logic_error("FilterPanelModel::leave: no such field");
+}
+
+void FilterPanelModel::picked(Field field, const QString& value)
+{
+    if (field != Field::Address) {
+        text(field) = value;
+    } else if (const std::optional<FilterLookups::Address> address = FilterLookups::address(value)) {
+        m_state.Edt_Endereco = m_state.pickedAddressCode = address->code;
+        m_state.pickedAddressChamber = QString::number(address->chamber);
+    }
+    leave(field);
 }
 
 void FilterPanelModel::leaveDays()

@@ -42,6 +42,7 @@ public:
         int lookupOperator;   // the pick list's search operator
         bool focusFirst;      // the edit takes the focus before the list opens
         std::string (*statement)(const FilterState&);
+        int lookupResult = 1;   // the list's column (from 1) a pick returns: the code, or the address's id
     };
     static std::span<const CodeFieldRow> codeFields();
     static const CodeFieldRow& rowOf(Field field);
@@ -66,8 +67,13 @@ public:
     // The panel as it opens: the address panel of the grouping, the company's
     // default warehouse, the addressed option, the lot panel.
     void open();
-    // The field's check as the user leaves it.
+    // The field's check as the user leaves it. A code that is no number
+    // where one is needed ends it with SilentAbort, after its message.
     void leave(Field field);
+    // A value picked from the field's list (its lookupResult column) into
+    // the field, then the field's check. The address's list gives the
+    // picked address's id: its code goes into the field, its chamber is kept.
+    void picked(Field field, const QString& value);
     // A days bound left empty is 0.
     void leaveDays();
     // A warehouse code checked among the company's: its description, or a
@@ -90,6 +96,9 @@ private:
     void exibe_endereco_camara(bool shown);
     bool groupingShowsAddress() const;
     void refuse(const QString& title, const QString& text, Field field);
+    // A code that is no number where the field's check needs one: refused
+    // by the field's caption, the check ended (SilentAbort).
+    void refuseNonNumber(Field field);
     QString& text(Field field);
     QString& description(Field field);
 

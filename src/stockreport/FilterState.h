@@ -67,6 +67,10 @@ struct FilterState {
     QString cabecalhoSIF, cabecalhoEspecieMovimento, cabecalhoMixProduto;
     QString V_Id_EnderecoAlmoxarifado;
     QString V_CodigoCamara;
+    // The address picked from its list: its code and chamber. Address codes
+    // repeat in every chamber; while the field holds this code, its check
+    // keeps the picked chamber's address.
+    QString pickedAddressCode, pickedAddressChamber;
 };
 
 } // namespace est03

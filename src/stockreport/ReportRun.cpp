@@ -93,7 +93,9 @@ void ReportRun::checks()
     } else {
         const Variant seq = FilterLookups::lineSequence(f.edLinha);
         if (seq.isEmptyOrNull())
-            throw ConversionError("'' is not a valid floating point value (no product line " + f.edLinha.toStdString() + ")");
+            refuse(focus, Kind::Warning,
+                   QStringLiteral("Linha de Produto: a linha %1 não está cadastrada. Por favor verifique.").arg(line),
+                   QStringLiteral("edLinha"));
         f.v_sequencialLinha = seq.toDouble();
     }
     // valida_periodos: an editor without a date is an invalid period.

@@ -31,6 +31,21 @@ CodeField::CodeField(QWidget* parent, QGridLayout* grid, int row, const FilterPa
     grid->addWidget(button, row, 2);
     grid->addWidget(label, row, 3);
     edit->installEventFilter(this);
+    // A paste (or any other edit by the user) is filtered as typing is.
+    connect(edit, &QLineEdit::textEdited, this, [this](const QString& text) {
+        QString kept;
+        int cursor = edit->cursorPosition();
+        for (int i = 0; i < text.size(); ++i) {
+            if (text[i].isPrint() && accepts(text[i]))
+                kept += text[i];
+            else if (i < edit->cursorPosition())
+                --cursor;
+        }
+        if (kept != text) {
+            edit->setText(kept);
+            edit->setCursorPosition(cursor);
+        }
+    });
     connect(button, &QToolButton::clicked, this, [this] {
         if (onLookup)
             ui::guarded(onLookup);

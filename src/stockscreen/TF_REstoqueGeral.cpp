@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -238,6 +239,14 @@ void TF_REstoqueGeral::buildFilterPanel(QWidget* body)
     period("chk_dataEmbalagem", QStringLiteral(" Data Embalagem"), "DT_EmbalagemInicio", "DT_EmbalagemFim",
            chk_dataEmbalagem, DT_EmbalagemInicio, DT_EmbalagemFim);
 
+    // A date is checked as its field is left, by the caption of its row.
+    for (const auto& [edit, box] : {std::pair{edtDataBase, ckbDataBase}, std::pair{DT_Inicial, Chk_Periodo},
+                                    std::pair{DT_Final, Chk_Periodo}, std::pair{DT_EmbalagemInicio, chk_dataEmbalagem},
+                                    std::pair{DT_EmbalagemFim, chk_dataEmbalagem}}) {
+        m_dateCaptions.insert(edit, box->text().trimmed());
+        edit->installEventFilter(this);
+    }
+
     EdtDiasEstoqueIni = new QLineEdit(QStringLiteral("0"), pnlFiltro);
     EdtDiasEstoqueIni->setObjectName(QStringLiteral("EdtDiasEstoqueIni"));
     EdtDiasEstoqueFim = new QLineEdit(QStringLiteral("9999"), pnlFiltro);
@@ -403,12 +412,29 @@ bool TF_REstoqueGeral::eventFilter(QObject* watched, QEvent* event)
         const QString typed = key->text();
         return typed.size() == 1 && typed.at(0).isPrint() && !typed.at(0).isDigit() && typed.at(0) != '-';
     }
+    if (event->type() == QEvent::FocusOut && m_dateCaptions.contains(watched)) {
+        // Leaving for another control of the screen; not a window change or a popup.
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            ui::guarded([this, watched] { checkDate(static_cast<ui::DateEdit*>(watched)); });
+    }
     if (event->type() == QEvent::FocusOut && days) {
         auto* e = static_cast<QLineEdit*>(watched);
         if (e->text().isEmpty())
             e->setText(QStringLiteral("0"));
     }
     return TF_Print_Form5::eventFilter(watched, event);
+}
+
+void TF_REstoqueGeral::checkDate(ui::DateEdit* edit)
+{
+    try {
+        edit->date();
+    } catch (const ConversionError&) {
+        ui::MessageService::warning(QString(), QStringLiteral("%1: \"%2\" não é uma data válida.")
+                                                   .arg(m_dateCaptions.value(edit), edit->text()));
+        edit->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void TF_REstoqueGeral::pick(CodeField* field, const std::string& statement, int defaultOperator, bool focusFirst)
@@ -423,10 +449,11 @@ void TF_REstoqueGeral::pick(CodeField* field, const std::string& statement, int 
     field->exit();
 }
 
-std::optional<QString> TF_REstoqueGeral::firstMarked(const std::string& statement)
+std::optional<QString> TF_REstoqueGeral::firstMarked(const std::string& statement, int resultColumn)
 {
     TF_PesquisaGlobal5Report& lookup = sharedForm(F_PesquisaGlobal5Report, "F_PesquisaGlobal5Report");
     lookup.parametrosPesquisa.Sql = statement;
+    lookup.parametrosPesquisa.ResultField = Variant::integer(resultColumn);
     const std::optional<QStringList> picked = lookup.Open();
     if (!picked || picked->isEmpty())
         return std::nullopt;
@@ -498,10 +525,8 @@ void TF_REstoqueGeral::lookUp(const FilterPanelModel::CodeFieldRow& entry)
         return;
     }
     field->edit->setFocus();
-    if (const std::optional<QString> picked = firstMarked(statement)) {
-        field->setText(*picked);
-        field->exit();
-    }
+    if (const std::optional<QString> picked = firstMarked(statement, entry.lookupResult))
+        refresh([this, &entry, &picked] { m_model.picked(entry.field, *picked); });
 }
 
 void TF_REstoqueGeral::edt_empresaExit() { leave(Field::Company); }
@@ -595,9 +620,15 @@ void setIndex(ui::RadioGroup* group, int index)
         group->setItemIndex(index);
 }
 
+// A date field's date; one that is no date was refused as the field was
+// left, and reads as empty.
 DateTime dateOf(const ui::DateEdit* d)
 {
-    return d->date().value_or(DateTime());
+    try {
+        return d->date().value_or(DateTime());
+    } catch (const ConversionError&) {
+        return DateTime();
+    }
 }
 
 } // namespace

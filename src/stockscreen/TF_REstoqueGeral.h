@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -137,16 +139,21 @@ private:
     // when a check stopped it. The rewritten days bound and warehouse show in
     // their edits either way.
     StockReport* prepareRun();
+    // A complete or half-typed date that is no date: refused by its row's
+    // caption, the focus back in the field.
+    void checkDate(ui::DateEdit* edit);
     // The mix edit and its button open to input, or read-only with the button-face colour.
     void setMixEditable(bool on);
     void buildFilterPanel(QWidget* body);
     void buildGroupingPanel(QWidget* body);
     // The single-pick lookup's value into a field, whose exit check runs at once.
     void pick(CodeField* field, const std::string& statement, int defaultOperator, bool focusFirst = true);
-    // The first value picked in the marking lookup over a statement; nothing on cancel.
-    static std::optional<QString> firstMarked(const std::string& statement);
+    // The first value picked in the marking lookup over a statement, from
+    // its resultColumn (from 1); nothing on cancel.
+    static std::optional<QString> firstMarked(const std::string& statement, int resultColumn = 1);
     // Appends the picks of a multiple-selection lookup to a list memo.
     void appendPicks(QPlainTextEdit* memo, const std::string& statement);
+    QHash<const QObject*, QString> m_dateCaptions;   // each date field's row caption
     FilterState m_panel;                // what the controls hold
     FilterPanelModel m_model;           // the panel's rules over it
     bool m_shown = false;

@@ -5,8 +5,11 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -18,6 +21,7 @@
 #include <QToolButton>
 
 #include <cstdio>
+#include <sys/stat.h>
 
 #include "StockPlant.h"
 #include "lookup/TF_PesquisaGlobal5.h"
@@ -210,6 +214,15 @@ TEST_P(FilterPanelTest, EnviaAttachesTheReportToANewMessageOrSaysWhereItIs)
     const std::string text = test::pdfText(args[3]);
     EXPECT_NE(text.find("Estoque Físico"), std::string::npos) << text.substr(0, 400);
     EXPECT_NE(text.find(args[1].toStdString()), std::string::npos) << args[1].toStdString();
+    // In a folder of the temporary directory that only its user reads.
+    auto modeOf = [](const QString& path) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 0777 : 0777u;
+    };
+    const QFileInfo sent(args[3]);
+    EXPECT_TRUE(sent.absolutePath().startsWith(QDir::tempPath() + "/est03-envio-")) << args[3].toStdString();
+    EXPECT_EQ(modeOf(sent.absolutePath()), 0700u);
+    EXPECT_EQ(modeOf(sent.filePath()), 0600u);
 
     // No composer on this desktop: one message, naming the file written.
     qputenv("PATH", "/nonexistent");
@@ -220,6 +233,7 @@ TEST_P(FilterPanelTest, EnviaAttachesTheReportToANewMessageOrSaysWhereItIs)
     EXPECT_TRUE(said.startsWith("Não há programa de e-mail configurado neste computador.")) << said.toStdString();
     const QString file = said.section('\n', -1);
     EXPECT_TRUE(file.endsWith(".pdf") && QFile::exists(file)) << file.toStdString();
+    EXPECT_NE(file, args[3]);   // the earlier report stays for its composer
 }
 
 TEST_P(FilterPanelTest, CodeFieldsDescribeWhatIsTyped)
@@ -284,12 +298,82 @@ TEST_P(FilterPanelTest, AFailedFieldCheckStopsTheAction)
     EXPECT_EQ(screen->runs, 1);
 }
 
-TEST_P(FilterPanelTest, AConversionErrorIsReportedAndTheFieldKeepsItsText)
+// A code that is no number is refused in Portuguese by its field's caption;
+// the field keeps its text and the focus.
+TEST_P(FilterPanelTest, ACodeThatIsNoNumberIsRefusedByItsField)
 {
-    enter(controls().camara.edit, "5-");
-    ASSERT_EQ(messages->boxes.size(), 1u);
-    EXPECT_EQ(messages->boxes.front().kind, ui::MessageService::Kind::Error);
-    EXPECT_EQ(controls().camara.text(), "5-");
+    const test::StockScreenControls c = controls();
+    struct Row {
+        QLineEdit* edit;
+        const char* typed;
+        const char* says;
+    };
+    for (const Row& r : {Row{c.empresa.edit, "abc", "Empresa: \"abc\" não é um código válido. Informe um número."},
+                         Row{c.camara.edit, "5-", "Câmara: \"5-\" não é um código válido. Informe um número."},
+                         Row{c.contrato.edit, "1-1", "Contrato: \"1-1\" não é um código válido. Informe um número."},
+                         Row{c.produto.edit, "x1", "Código Produto: \"x1\" não é um código válido. Informe um número."}}) {
+        messages->boxes.clear();
+        enter(r.edit, r.typed);
+        ASSERT_EQ(messages->texts(), QStringList{QString::fromUtf8(r.says)});
+        EXPECT_EQ(messages->boxes.front().kind, ui::MessageService::Kind::Warning);
+        EXPECT_EQ(r.edit->text(), r.typed);
+        EXPECT_TRUE(r.edit->hasFocus()) << r.typed;
+        enter(r.edit, "0");   // mended: the next field may be entered
+    }
+}
+
+// An impossible or half-typed date is refused as its field is left, by the
+// caption of its row; the focus stays, and no action runs past it.
+TEST_P(FilterPanelTest, AnImpossibleDateIsRefusedInItsField)
+{
+    CountingScreen& s = *screen;
+    const test::StockScreenControls c(s);
+    c.Chk_Periodo->click();
+    c.chk_dataEmbalagem->click();
+    struct Case {
+        ui::DateEdit* edit;
+        const char* typed;
+        const char* says;
+    };
+    for (const Case& k : {Case{c.DT_Inicial, "31022026", "Data Produção: \"31/02/2026\" não é uma data válida."},
+                          Case{c.DT_EmbalagemFim, "31042026", "Data Embalagem: \"31/04/2026\" não é uma data válida."}}) {
+        messages->boxes.clear();
+        k.edit->setFocus();
+        QApplication::processEvents();
+        k.edit->selectAll();
+        QTest::keyClicks(k.edit, k.typed);
+        QTest::keyClick(k.edit, Qt::Key_Tab);
+        EXPECT_EQ(messages->texts(), QStringList{QString::fromUtf8(k.says)});
+        EXPECT_TRUE(k.edit->hasFocus()) << k.typed;
+        screen->B_Visualiza->click();
+        EXPECT_EQ(screen->runs, 0);
+        k.edit->clear();
+    }
+    c.DT_Inicial->setFocus();
+    QTest::keyClicks(c.DT_Inicial, "28022026");
+    QTest::keyClick(c.DT_Inicial, Qt::Key_Tab);
+    EXPECT_EQ(s.filterState().DT_Inicial, DateTime::fromDate(2026, 2, 28));
+    EXPECT_FALSE(c.DT_Inicial->hasFocus());
+}
+
+// A paste is filtered as typing is: no line break or letter stays hidden in a
+// field that takes digits.
+TEST_P(FilterPanelTest, APasteIsFilteredAsTypingIs)
+{
+    const test::StockScreenControls c = controls();
+    struct Case {
+        QLineEdit* edit;
+        const char* pasted;
+        const char* kept;
+    };
+    for (const Case& k : {Case{c.linha.edit, "10\n20", "1020"}, Case{c.camara.edit, "-1a\r\n", "-1"},
+                          Case{c.empresa.edit, "1\t\n", "1"}}) {
+        k.edit->setFocus();
+        k.edit->selectAll();
+        QApplication::clipboard()->setText(QString::fromUtf8(k.pasted));
+        QTest::keyClick(k.edit, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(k.edit->text(), k.kept) << k.pasted;
+    }
 }
 
 TEST_P(FilterPanelTest, ProductTypesNeverAllGoAway)
@@ -459,6 +543,76 @@ TEST_P(FilterPanelTest, TheChamberAndAddressGroupingFollowsTheChamber)
     c.rgTipoRelatorio->setItemIndex(0);
     s.rgTipoRelatorioClick();
     EXPECT_TRUE(c.chkAgruparEnderecadas->isEnabled());
+}
+
+// Address codes repeat in every chamber: the address picked from the list is
+// the one the field, its caption and the report's filter keep; a typed code
+// that several chambers share is refused until the chamber is given.
+TEST_P(FilterPanelTest, AnAddressIsTheOnePickedAmongTheChambersThatShareItsCode)
+{
+    for (const char* sql : {
+             "INSERT INTO KERVA_MAT.CAMARA (ID_CAMARA, CODIGO_CAMARA, NUMERO_CAMARA, DESCRICAO, NAO_DISPONIVEL_VENDA, "
+             "CODIGO_ALMOXARIFADO) VALUES (3, 103, 3, 'CAMARA TRES', 0, 10)",
+             "INSERT INTO KERVA_MAT.ENDERECO_ALMOXARIFADO VALUES (11, 1, 10, 7, 'R101207', 1)",
+             "INSERT INTO KERVA_MAT.ENDERECO_ALMOXARIFADO VALUES (12, 3, 10, 7, 'R103207', 1)",
+         })
+        exec(sql);
+    CountingScreen& s = *screen;
+    const test::StockScreenControls c(s);
+    c.cmbQuebra->setCurrentIndex(14);
+    ASSERT_EQ(c.camara.text(), "0");
+    // The list shows each address's chamber: search "07", double-click chamber 103's.
+    QStringList chambersShown;
+    {
+        test::ModalDriver driver([&chambersShown](QWidget* w) {
+            auto* d = dynamic_cast<TF_PesquisaGlobal5Report*>(w);
+            ASSERT_NE(d, nullptr);
+            QTest::keyClicks(d->Word_Search, "07");
+            QTest::keyClick(d->Word_Search, Qt::Key_Return);
+            QAbstractItemModel* m = d->grid->model();
+            int chamberColumn = -1;
+            for (int col = 0; col < m->columnCount(); ++col)
+                if (m->headerData(col, Qt::Horizontal).toString() == "Câmara" && !d->grid->isColumnHidden(col))
+                    chamberColumn = col;
+            ASSERT_GE(chamberColumn, 0);
+            for (int r = 0; r < m->rowCount(); ++r)
+                chambersShown << m->index(r, chamberColumn).data().toString();
+            for (int r = 0; r < m->rowCount(); ++r)
+                if (m->index(r, chamberColumn).data().toString() == "103") {
+                    const QModelIndex cell = m->index(r, chamberColumn);
+                    d->grid->scrollTo(cell);
+                    QTest::mouseClick(d->grid->viewport(), Qt::LeftButton, {}, d->grid->visualRect(cell).center());
+                    QTest::mouseDClick(d->grid->viewport(), Qt::LeftButton, {}, d->grid->visualRect(cell).center());
+                    return;
+                }
+            d->B_Cancela->click();
+        });
+        c.endereco.button->click();
+    }
+    EXPECT_EQ(chambersShown, (QStringList{"101", "103"}));
+    EXPECT_EQ(c.endereco.text(), "7");
+    EXPECT_EQ(c.endereco.label->text(), "R103207");
+    EXPECT_EQ(s.filterState().V_Id_EnderecoAlmoxarifado, "12");
+    // Leaving the field keeps the picked chamber's address.
+    enter(c.endereco.edit, "7");
+    EXPECT_EQ(c.endereco.label->text(), "R103207");
+    EXPECT_EQ(s.filterState().V_Id_EnderecoAlmoxarifado, "12");
+    EXPECT_TRUE(messages->boxes.empty());
+
+    // Typed with Câmara 0, the shared code is refused with the reason.
+    enter(c.endereco.edit, "0");
+    enter(c.endereco.edit, "7");
+    ASSERT_EQ(messages->texts(),
+              QStringList{"O endereço 7 existe nas câmaras 101, 103. Informe a Câmara ou escolha o endereço na lista."});
+    EXPECT_TRUE(c.endereco.edit->hasFocus());
+    EXPECT_EQ(s.filterState().V_Id_EnderecoAlmoxarifado, "0");
+    // With the chamber given, the code names one address.
+    enter(c.endereco.edit, "0");
+    enter(c.camara.edit, "103");
+    enter(c.endereco.edit, "7");
+    EXPECT_EQ(c.endereco.label->text(), "R103207");
+    EXPECT_EQ(s.filterState().V_Id_EnderecoAlmoxarifado, "12");
+    EXPECT_EQ(messages->boxes.size(), 1u);
 }
 
 TEST_P(FilterPanelTest, TheFilterStateHoldsEveryFieldOfTheScreen)

@@ -269,13 +269,18 @@ TEST_P(ReportRunTest, TheProductGroupingsDifferOnlyInTheirFlags)
     EXPECT_EQ(ReportRun(none).prepare(), nullptr);
 }
 
-TEST_P(ReportRunTest, AnUnknownLineIsAConversionError)
+TEST_P(ReportRunTest, AnUnknownLineIsRefusedInItsField)
 {
     FilterState f;
     for (const char* unknown : {"99", "abc", "5-", "0x10", "1e308"}) {
         SCOPED_TRACE(unknown);
+        messages->boxes.clear();
+        focused.clear();
         f.edLinha = unknown;
-        EXPECT_THROW(run(f), ConversionError);
+        EXPECT_EQ(run(f), -1);
+        EXPECT_EQ(texts(), QStringList{QStringLiteral("Linha de Produto: a linha %1 não está cadastrada. Por favor "
+                                                      "verifique.").arg(unknown)});
+        EXPECT_EQ(focused, "edLinha");
     }
     f.edLinha = "10";
     EXPECT_GE(run(f), 0);
