@@ -69,8 +69,9 @@ demonstration plant maker, with example units of a daily report.")
 # Dependencies from the binaries themselves, the private libraries included.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # What the binaries load at run time: the toolkit's platform plug-ins (the
-# report command draws offscreen) and the font the PDFs embed.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation2")
+# report command draws offscreen), the translations of its own dialogs (the
+# host loads the session's language) and the font the PDFs embed.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n, fonts-liberation2")
 # The mail composer B_Envia opens.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_BINARY_DIR}/bin)

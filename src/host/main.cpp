@@ -13,6 +13,7 @@
 #include "host/HostSession.h"
 #include "host/HostWindow.h"
 #include "host/PluginLoader.h"
+#include "host/QtTexts.h"
 #include "hostdb/HostDatabase.h"
 
 namespace {
@@ -92,6 +93,7 @@ int main(int argc, char** argv)
         std::cerr << "kerva-host: --company and --language take numbers\n";
         return 2;
     }
+    QtTexts::install(options.language);
     // Beside the program in a build, in the package's private folder once installed.
     const QDir programDir(QCoreApplication::applicationDirPath());
     QString pluginPath = parser.value(pluginOption);

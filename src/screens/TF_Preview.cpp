@@ -18,6 +18,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "platform/report/Paginator.h"
 #include "platform/preview/ReportPrinter.h"
 #include "platform/report/PageStore.h"
@@ -29,6 +31,8 @@
 namespace est03 {
 
 namespace {
+
+constexpr int kPageFieldWidth = 34;   // three digits
 
 QToolButton* toolButton(QWidget* parent, const QString& name, const QString& caption, const QString& hint,
                         QSize size = QSize(65, 50))
@@ -68,7 +72,7 @@ TF_Preview::TF_Preview(QWidget* parent) : QDialog(parent)
     SpeedButton4 = pageButton(QStringLiteral("SpeedButton4"), QStringLiteral("<"), QStringLiteral("Página anterior"));
     NumEdit1 = new TNumEdit(Panel2);
     NumEdit1->setObjectName(QStringLiteral("NumEdit1"));
-    NumEdit1->setFixedWidth(34);
+    NumEdit1->setFixedWidth(kPageFieldWidth);
     NumEdit1->setAlignmentValue(Qt::AlignCenter);
     QFont bold = NumEdit1->font();
     bold.setBold(true);
@@ -363,6 +367,7 @@ void TF_Preview::generate()
     ppViewer1->refresh();
     m_thumbnails->refresh();
     extendOutline();
+    fitPageField(ppViewer1->pageCount());
     L_Status->setText(ppViewer1->status());
     const bool printNow = m_printWhenDone && !m_cancel;
     m_printWhenDone = false;
@@ -370,8 +375,19 @@ void TF_Preview::generate()
         print();
 }
 
+void TF_Preview::fitPageField(int pages)
+{
+    // The field holds three digits at its first width; it widens by a digit
+    // for every digit of the page count beyond them.
+    const QFontMetrics metrics(NumEdit1->font());
+    const int digits = static_cast<int>(QString::number(pages).size());
+    const int extra = std::max(0, digits - 3);
+    NumEdit1->setFixedWidth(kPageFieldWidth + extra * metrics.horizontalAdvance(QLatin1Char('0')));
+}
+
 void TF_Preview::showProgress(int pages)
 {
+    fitPageField(pages);
     ppViewer1->refresh();   // the viewer's status counts the pages so far
     m_thumbnails->refresh();
     extendOutline();
@@ -393,7 +409,9 @@ bool TF_Preview::eventFilter(QObject* watched, QEvent* event)
 
 void TF_Preview::NumEdit1Exit()
 {
-    ppViewer1->gotoPage(static_cast<int>(NumEdit1->Value()));
+    // A number past the last page shows the last page.
+    const double typed = std::clamp(NumEdit1->Value(), 1.0, static_cast<double>(std::max(1, ppViewer1->pageCount())));
+    ppViewer1->gotoPage(static_cast<int>(typed));
     // The viewer may stay where it is (a page beyond the last): show its page.
     ppViewer1PageChange(ppViewer1->currentPage());
 }

@@ -98,6 +98,8 @@ private:
     QWidget* buildNavigation();
     void generate();
     void showProgress(int pages);
+    // The page field wide enough for every page number of the report.
+    void fitPageField(int pages);
     // Adds the pages laid out since the last call, and the groups that start on them, to the outline.
     void extendOutline();
     void print();

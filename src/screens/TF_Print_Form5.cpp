@@ -25,10 +25,12 @@ std::vector<Translator::Entry> printFormTexts()
         {"F_Print_Form5", P::Caption, {"Relatorio", "Reporte", "Report"}},
         {"B_Visualiza", P::Caption, {"&Visualiza", "&Ver", "&View"}},
         {"B_Imprime", P::Caption, {"&Imprime", "&Imprime", "&Print"}},
+        {"B_Exportar", P::Caption, {"E&xportar", "E&xportar", "Expor&t"}},   // E&xit is Sair's
         {"B_Envia", P::Caption, {"&Envia", "&Envia", "&Send"}},
         {"B_Sair", P::Caption, {"&Sair", "&Salir", "E&xit"}},
         {"B_Visualiza", P::Hint, {"Exibir o relatório em vídeo", "Vea el informe en video", "View the report on video"}},
         {"B_Imprime", P::Hint, {"Imprimir o relatório", "Imprimir el informe", "Print the report"}},
+        {"B_Exportar", P::Hint, {"Exportar", "Exportar", "Export"}},
         {"B_Envia", P::Hint, {"Enviar E-mail", "Enviar correo", "Send E-mail"}},
         {"B_Sair", P::Hint, {"Fechar a janela", "Cierre la ventana", "Close the window"}},
         {"SMsgDlgWarning", P::MessageBox, {"Warning", "Advertencia", "Warning"}},

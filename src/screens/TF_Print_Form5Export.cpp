@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QUrl>
 
 #include "export/OutputFile.h"
@@ -22,6 +23,7 @@
 #include "platform/variant/FormatSettings.h"
 #include "screens/TF_Print_Form5.h"
 #include "screens/TF_RelatorioExportar.h"
+#include "screens/WriteFailureText.h"
 
 namespace est03 {
 
@@ -42,6 +44,17 @@ void writePdf(report::ReportDefinition& ppRelatorio, const QString& path)
     OutputFile out(path);
     ReportPdf::write(ppRelatorio, out, ppRelatorio.title);
     out.commit();
+}
+
+// The folder of the reports handed to the mail composer: one per process,
+// readable by its user alone (0700). The composer reads a file after the
+// send returns, so the folder stays while the process runs and goes with it.
+QString sendFolder()
+{
+    static QTemporaryDir folder(QDir(QDir::tempPath()).filePath(QStringLiteral("est03-envio-XXXXXX")));
+    if (!folder.isValid())
+        throw std::runtime_error("cannot create a folder for the report to send: " + folder.errorString().toStdString());
+    return folder.path();
 }
 
 } // namespace
@@ -74,19 +87,17 @@ void TF_Print_Form5::exportar_pdf(report::ReportDefinition& ppRelatorio, const Q
 
 void TF_Print_Form5::enviar_relatorio(report::ReportDefinition& ppRelatorio)
 {
-    // A folder of its own: the composer reads the file after this returns, so it stays.
-    const QString folder = QDir(QDir::tempPath())
-                               .filePath(QStringLiteral("est03-envio-%1-%2")
-                                             .arg(QCoreApplication::applicationPid())
-                                             .arg(QDateTime::currentMSecsSinceEpoch()));
-    if (!QDir().mkpath(folder))
-        throw std::runtime_error("cannot create " + folder.toStdString());
-    const QString file = QDir(folder).filePath(
-        QStringLiteral("estoque-fisico-%1.pdf").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmm"))));
+    // A name of its own for every report sent: a composer may read an earlier one yet.
+    const QString base = QDir(sendFolder()).filePath(
+        QStringLiteral("estoque-fisico-%1").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmm"))));
+    QString file = base + QStringLiteral(".pdf");
+    for (int n = 2; QFile::exists(file); ++n)
+        file = QStringLiteral("%1-%2.pdf").arg(base).arg(n);
     {
         ui::WaitCursor wait;
         writePdf(ppRelatorio, file);
     }
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
     // The subject is the title the page header printed, where it has one.
     const report::Component* printed = ppRelatorio.pageHeader.find(QStringLiteral("lblTitulo"));
     const QString subject = printed && !printed->text.isEmpty() ? printed->text : ppRelatorio.title;
@@ -101,6 +112,9 @@ void TF_Print_Form5::enviar_relatorio(report::ReportDefinition& ppRelatorio)
 
 void TF_Print_Form5::exportar_excel2(db::Query& Q_Registro, const QString& caminho)
 {
+    // Every export asks before it replaces a file.
+    if (overwriteRefused(caminho))
+        return;
     try {
         OutputFile out(caminho);
         XlsxWorkbook book(out);
@@ -115,10 +129,9 @@ void TF_Print_Form5::exportar_excel2(db::Query& Q_Registro, const QString& camin
                 sheet.value(row, i, Q_Registro.field(i).value(), nullptr, date);
         book.finish();
         out.commit();
-    } catch (const std::exception&) {
-        ui::MessageService::information(
-            QString(), QStringLiteral("Erro ao Gerar Arquivo! Por favor verifique se esta instalado o programa: Office "
-                                      "ou OpenOffice."));
+    } catch (const std::exception& e) {
+        ui::MessageService::information(QString(), QStringLiteral("Erro ao Gerar Arquivo!\n")
+                                                       + WriteFailureText::reason(caminho, QString::fromUtf8(e.what())));
         return;
     }
     if (ui::MessageService::confirm(QStringLiteral(".:: Processo Concluído ::."),

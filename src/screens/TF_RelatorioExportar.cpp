@@ -11,6 +11,7 @@
 #include "platform/ui/MessageService.h"
 #include "screens/TF_Print_Form5.h"
 #include "screens/ToolbarFrame.h"
+#include "screens/WriteFailureText.h"
 
 namespace est03 {
 
@@ -19,7 +20,7 @@ TF_RelatorioExportar::TF_RelatorioExportar(QWidget* parent) : TF_Consult_Form5(p
     setObjectName(QStringLiteral("F_RelatorioExportar"));
     setWindowTitle(QStringLiteral("Exportar"));
     resize(489, 168);
-    B_Localiza->setText(QStringLiteral("&Salvar"));
+    B_Localiza->setText(QStringLiteral("Sal&var"));   // Alt+S is Sair
     B_Localiza->setToolTip(QStringLiteral("Salvar"));
     ToolbarFrame::setButtonVisible(ToolBar1, b_detalhe, false);
     ToolbarFrame::setButtonVisible(ToolBar1, b_imprime, false);
@@ -69,6 +70,10 @@ void TF_RelatorioExportar::FormShow()
 
 void TF_RelatorioExportar::b_arquivoClick()
 {
+    // The dialog offers the chosen format's files and adds its extension.
+    const bool pdf = cxComboFormaExportar->currentIndex() == 1;
+    SaveDialog1->setNameFilter(pdf ? QStringLiteral("PDF (*.pdf)") : QStringLiteral("Excel (*.xlsx)"));
+    SaveDialog1->setDefaultSuffix(pdf ? QStringLiteral("pdf") : QStringLiteral("xlsx"));
     if (SaveDialog1->exec() == QDialog::Accepted && !SaveDialog1->selectedFiles().isEmpty())
         caminho->setText(SaveDialog1->selectedFiles().front());
 }
@@ -82,11 +87,21 @@ void TF_RelatorioExportar::B_LocalizaClick()
         caminho->setFocus();
         return;
     }
-    if (cxComboFormaExportar->currentIndex() == 1) {
+    const bool pdf = cxComboFormaExportar->currentIndex() == 1;
+    QString path = caminho->text();
+    if (pdf && !path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+        path += QStringLiteral(".pdf");
+    // A path that cannot be written is the Caminho field's to mend.
+    if (const QString obstacle = WriteFailureText::obstacle(path); !obstacle.isEmpty()) {
+        ui::MessageService::warning(QString(), QStringLiteral("Caminho: o arquivo não pode ser gravado.\n") + obstacle);
+        caminho->setFocus();
+        return;
+    }
+    if (pdf) {
         if (ppRelatorio)
-            F_Print_Form5->exportar_pdf(*ppRelatorio, caminho->text() + QStringLiteral(".pdf"));
+            F_Print_Form5->exportar_pdf(*ppRelatorio, path);
     } else if (Q_Registro) {
-        F_Print_Form5->exportar_excel2(*Q_Registro, caminho->text());
+        F_Print_Form5->exportar_excel2(*Q_Registro, path);
     }
 }
 

@@ -7,12 +7,15 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 #include <csignal>
 #include <sys/resource.h>
@@ -99,7 +102,7 @@ protected:
 
 } // namespace
 
-TEST_F(ExportTest, TheDialogAsksForAPathAndAlwaysAppendsPdf)
+TEST_F(ExportTest, TheDialogAsksForAPathAndAppendsPdfOnlyWhenMissing)
 {
     TF_RelatorioExportar dialog;
     dialog.Q_Registro = rows.get();
@@ -108,7 +111,7 @@ TEST_F(ExportTest, TheDialogAsksForAPathAndAlwaysAppendsPdf)
     QApplication::setActiveWindow(&dialog);
     EXPECT_EQ(dialog.windowTitle(), "Exportar");
     EXPECT_EQ(dialog.cxComboFormaExportar->currentText(), "Excel");   // FormShow
-    EXPECT_EQ(dialog.B_Localiza->text(), "&Salvar");
+    EXPECT_EQ(dialog.B_Localiza->text(), "Sal&var");
     EXPECT_FALSE(dialog.b_detalhe->isVisible());
     EXPECT_FALSE(dialog.b_imprime->isVisible());
     EXPECT_TRUE(dialog.B_Localiza->isVisible());
@@ -116,14 +119,144 @@ TEST_F(ExportTest, TheDialogAsksForAPathAndAlwaysAppendsPdf)
     EXPECT_EQ(texts(), QStringList{"Não foi informado o caminho para salvar o arquivo. Por favor, verifique!"});
     EXPECT_EQ(QApplication::focusWidget(), dialog.caminho);
 
-    const QString path = dir.filePath("estoque.pdf");
-    dialog.caminho->setText(path);
+    struct Case {
+        const char* typed;
+        const char* written;
+    };
     dialog.cxComboFormaExportar->setCurrentIndex(1);
-    dialog.B_Localiza->click();
-    EXPECT_TRUE(QFile::exists(path + ".pdf"));   // "x.pdf" gives "x.pdf.pdf"
-    EXPECT_FALSE(QFile::exists(path));
-    EXPECT_EQ(texts().last(), "Relatório exportado com sucesso");
-    EXPECT_NE(test::pdfText(path + ".pdf").find("101"), std::string::npos);
+    for (const Case& c : {Case{"relat.pdf", "relat.pdf"}, Case{"relat2", "relat2.pdf"}, Case{"RELAT3.PDF", "RELAT3.PDF"}}) {
+        dialog.caminho->setText(dir.filePath(c.typed));
+        dialog.B_Localiza->click();
+        EXPECT_EQ(texts().last(), "Relatório exportado com sucesso");
+        EXPECT_NE(test::pdfText(dir.filePath(c.written)).find("101"), std::string::npos) << c.typed;
+    }
+    QStringList written = QDir(dir.path()).entryList(QDir::Files);
+    written.sort();
+    EXPECT_EQ(written, (QStringList{"RELAT3.PDF", "relat.pdf", "relat2.pdf"}));
+}
+
+// The save dialog offers the chosen format's files and gives a bare name its
+// extension; Salvar then writes that very file.
+TEST_F(ExportTest, TheSaveDialogFollowsTheChosenFormat)
+{
+    struct Case {
+        int format;
+        const char* filter;
+        const char* file;
+    };
+    for (const Case& c : {Case{0, "Excel (*.xlsx)", "viadialogo.xlsx"}, Case{1, "PDF (*.pdf)", "viadialogo.pdf"}}) {
+        TF_RelatorioExportar dialog;
+        dialog.Q_Registro = rows.get();
+        dialog.ppRelatorio = &report;
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        dialog.cxComboFormaExportar->setCurrentIndex(c.format);
+        dialog.SaveDialog1->setDirectory(dir.path());
+        QStringList filters;
+        test::ModalDriver driver([&](QWidget* w) {
+            auto* save = qobject_cast<QFileDialog*>(w);
+            ASSERT_NE(save, nullptr);
+            filters = save->nameFilters();
+            auto* name = save->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            name->setFocus();
+            QTest::keyClicks(name, "viadialogo");
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        QTest::mouseClick(dialog.b_arquivo, Qt::LeftButton);
+        EXPECT_EQ(filters, QStringList{c.filter});
+        EXPECT_EQ(dialog.caminho->text(), dir.filePath(c.file));
+        messages->answer = Button::No;
+        dialog.B_Localiza->click();
+        EXPECT_TRUE(QFile::exists(dir.filePath(c.file))) << c.file;
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{"viadialogo.pdf", "viadialogo.xlsx"}));
+}
+
+// Both formats of the dialog ask before they replace a file, in the real box
+// answered by its buttons: No leaves the old file byte for byte.
+TEST_F(ExportTest, EveryFormatAsksBeforeReplacingAFile)
+{
+    ui::MessageService::setInstance(nullptr);
+    using Texts = ui::MessageBoxTexts;
+    struct Case {
+        int format;
+        const char* file;
+        const char* written;   // how the new file begins
+    };
+    for (const Case& c : {Case{0, "estoque.xlsx", "PK"}, Case{1, "estoque.pdf", "%PDF"}})
+        for (Texts::Text press : {Texts::No, Texts::Yes}) {
+            const QString path = dir.filePath(c.file);
+            const QByteArray old("antigo\0\x01", 8);
+            {
+                QFile f(path);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write(old);
+            }
+            TF_RelatorioExportar dialog;
+            dialog.Q_Registro = rows.get();
+            dialog.ppRelatorio = &report;
+            dialog.show();
+            QApplication::setActiveWindow(&dialog);
+            dialog.cxComboFormaExportar->setCurrentIndex(c.format);
+            dialog.caminho->setText(path);
+            QStringList seen;
+            test::ModalDriver driver([&](QWidget* w) {
+                auto* box = qobject_cast<QMessageBox*>(w);
+                ASSERT_NE(box, nullptr);
+                seen << box->text();
+                // The overwrite question gets the answer under test; a later question No.
+                const QString wanted = Texts::get(seen.size() == 1 ? press : Texts::No);
+                for (QAbstractButton* b : box->buttons())
+                    if (b->text() == wanted || box->buttons().size() == 1) {
+                        b->click();
+                        return;
+                    }
+                ADD_FAILURE() << "no button " << wanted.toStdString();
+            });
+            QTest::mouseClick(dialog.B_Localiza, Qt::LeftButton);
+            ASSERT_FALSE(seen.isEmpty()) << c.file;
+            EXPECT_EQ(seen.front(), "O Arquivo informado já existe. \nDeseja sobrescrever o arquivo existente?");
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            const QByteArray now = f.readAll();
+            if (press == Texts::No) {
+                EXPECT_EQ(seen.size(), 1) << c.file;
+                EXPECT_EQ(now, old) << c.file;
+            } else {
+                EXPECT_EQ(seen.size(), 2) << c.file;   // then: exported, or see the spreadsheet?
+                EXPECT_TRUE(now.startsWith(c.written)) << c.file;
+            }
+        }
+}
+
+// A path that cannot be written is refused before any writing, with the
+// reason, and the focus on the path; nothing is left behind.
+TEST_F(ExportTest, APathThatCannotBeWrittenSaysWhyAndFocusesThePath)
+{
+    TF_RelatorioExportar dialog;
+    dialog.Q_Registro = rows.get();
+    dialog.ppRelatorio = &report;
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QDir(dir.path()).mkdir("pasta"));
+    struct Case {
+        int format;
+        QString path, reason;
+    };
+    const QString missing = dir.filePath("nao-existe");
+    for (const Case& c : {Case{0, missing + "/estoque.xlsx", "A pasta \"" + missing + "\" não existe."},
+                          Case{1, missing + "/estoque", "A pasta \"" + missing + "\" não existe."},
+                          Case{0, dir.filePath("pasta"), "\"" + dir.filePath("pasta") + "\" é uma pasta, não um arquivo."}}) {
+        messages->boxes.clear();
+        dialog.cxComboFormaExportar->setCurrentIndex(c.format);
+        dialog.caminho->setText(c.path);
+        dialog.b_arquivo->setFocus();
+        dialog.B_Localiza->click();
+        EXPECT_EQ(texts(), QStringList{"Caminho: o arquivo não pode ser gravado.\n" + c.reason});
+        EXPECT_EQ(QApplication::focusWidget(), dialog.caminho);
+    }
+    EXPECT_FALSE(QFileInfo::exists(missing));
 }
 
 TEST_F(ExportTest, AnExistingFileIsOverwrittenOnlyOnYes)
@@ -259,8 +392,7 @@ TEST_F(ExportTest, AFailedWorkbookLeavesNoFileAndSaysSoOnce)
 {
     const QString path = QStringLiteral("/proc/est03-no-such-dir/relatorio.xlsx");
     screen.exportar_excel2(*rows, path);
-    EXPECT_EQ(texts(), QStringList{"Erro ao Gerar Arquivo! Por favor verifique se esta instalado o programa: Office "
-                                   "ou OpenOffice."});
+    EXPECT_EQ(texts(), QStringList{"Erro ao Gerar Arquivo!\nA pasta \"/proc/est03-no-such-dir\" não existe."});
     EXPECT_FALSE(QFile::exists(path));
     // A write failing midway leaves nothing beside the target either.
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());

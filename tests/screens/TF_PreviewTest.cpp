@@ -120,6 +120,38 @@ TEST_F(PreviewFixture, PageFieldFollowsAndLeadsTheViewer)
     EXPECT_EQ(preview.ppViewer1->currentPage(), 1);
 }
 
+// A report of more than a thousand pages: the page field takes every page
+// number, and a number past the last page shows the last page.
+TEST(PreviewPageFieldTest, TakesEveryPageNumberOfALongReport)
+{
+    FormatSettings::setLibrary(FormatSettings::forLocale("pt_BR"));
+    test::TablePipeline data(boxRows(1010));
+    ReportDefinition report;
+    listBoxes(report, data);
+    report.detail.height = 200;   // a box a page
+    TF_Preview preview;
+    preview.resize(900, 650);
+    preview.setReport(report);
+    preview.show();
+    QApplication::setActiveWindow(&preview);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&preview));
+    preview.NumEdit1->setFocus();
+    layOut(preview);
+    const int pages = preview.ppViewer1->pageCount();
+    ASSERT_GE(pages, 1000);
+    struct Case {
+        const char* typed;
+        int page;
+    };
+    for (const Case& c : {Case{"1000", 1000}, Case{"9999", pages}, Case{"7", 7}}) {
+        preview.NumEdit1->selectAll();
+        QTest::keyClicks(preview.NumEdit1, c.typed);
+        EXPECT_EQ(preview.NumEdit1->text(), c.typed);
+        QTest::keyClick(preview.NumEdit1, Qt::Key_Return);
+        EXPECT_EQ(preview.ppViewer1->currentPage(), c.page) << c.typed;
+    }
+}
+
 TEST_F(PreviewFixture, PageDownAtTheBottomOfTheLastPage)
 {
     preview.ppViewer1->zoomToPercent(150);
