@@ -1,5 +1,7 @@
 #include "host/HostWindow.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QMenuBar>
 
@@ -19,4 +21,11 @@ HostWindow::HostWindow(const PluginLoader& plugin, QWidget* parent) : QMainWindo
     stock->addAction(QStringLiteral("EST03 (janela não modal)"), this, [this] { m_plugin.showStockReport(false); });
     QMenu* file = menuBar()->addMenu(QStringLiteral("&Arquivo"));
     file->addAction(QStringLiteral("Sair"), this, &QWidget::close);
+}
+
+void HostWindow::closeEvent(QCloseEvent* event)
+{
+    QMainWindow::closeEvent(event);
+    if (event->isAccepted())
+        QApplication::quit();
 }

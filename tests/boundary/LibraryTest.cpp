@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QToolButton>
 #include <QTimer>
@@ -6,6 +7,8 @@
 #include <fstream>
 
 #include "boundary/Library.h"
+#include "host/HostWindow.h"
+#include "host/PluginLoader.h"
 #include "dbhelpers/U_KERVA.h"
 #include "lookup/TF_PesquisaGlobal.h"
 #include "lookup/TF_PesquisaGlobal5Report.h"
@@ -341,4 +344,73 @@ TEST_F(LibraryTest, TheOwnConnectionTakesTheDeploymentsPassword)
     library().load();
     EXPECT_EQ(DataModule_Library->Database1.params().value("PASSWORD").value_or(""), "senha-da-implantacao");
     ::unsetenv("EST03_PASSWORD");
+}
+
+namespace {
+
+// The host over the real plug-in. This program's own copy of the library
+// stays unloaded: the plug-in's databases are the only ones by their names.
+class HostWindowTest : public LibraryTest {
+protected:
+    void SetUp() override
+    {
+        HostDbFixture::SetUp();
+        messages = test::RecordingMessageService::install();
+        ::setenv("EST03_ROLE_PASSWORD", "papel-de-teste", 1);
+        ::setenv("EST03_CONFIG", "/nonexistent/est03.conf", 1);
+    }
+
+    void TearDown() override
+    {
+        ui::MessageService::setInstance(nullptr);
+        HostDbFixture::TearDown();
+    }
+};
+
+} // namespace
+
+// Closing the host's main window while a modeless EST03 of the plug-in is
+// open ends the host's loop; the host finishing the plug-in closes the screen.
+TEST_F(HostWindowTest, ClosingTheHostsWindowEndsTheHostWithItsScreens)
+{
+    auto stockScreens = [] {
+        int shown = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            shown += w->isVisible() && w->windowTitle() == "EST03 - Estoque Físico de Produto Acabado" ? 1 : 0;
+        return shown;
+    };
+    PluginLoader plugin(EST03_PLUGIN);
+    // None expected: the plug-in's own boxes, closed and written down.
+    QStringList boxes;
+    test::ModalDriver driver([&boxes](QWidget* w) {
+        QString said = w->windowTitle() + ":";
+        for (const QLabel* l : w->findChildren<QLabel*>())
+            said += " " + l->text();
+        for (const QPlainTextEdit* m : w->findChildren<QPlainTextEdit*>())
+            said += " " + m->toPlainText();
+        boxes << said;
+        w->close();
+    });
+    writeRows({{"*BDE*SERVER NAME", file}, {"*BDE*USER NAME", "kerva"}, {"*BDE*DEFAULT COMPANY", "1"}});
+    plugin.dbSync(reinterpret_cast<void*>(handle()));
+    plugin.showStockReport(false);
+    ASSERT_EQ(stockScreens(), 1) << boxes.join('|').toStdString();
+    HostWindow window(plugin);
+    window.show();
+    QTimer::singleShot(0, &window, [&window] { window.close(); });
+    // Only a loop that would never end meets this.
+    bool stillRunning = false;
+    QTimer fallback;
+    fallback.setSingleShot(true);
+    QObject::connect(&fallback, &QTimer::timeout, [&stillRunning] {
+        stillRunning = true;
+        QApplication::quit();
+    });
+    fallback.start(60000);
+    QApplication::exec();
+    EXPECT_FALSE(stillRunning);
+    plugin.libExit();
+    plugin.unload();
+    EXPECT_EQ(stockScreens(), 0);
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
 }

@@ -132,23 +132,37 @@ bool previewReady(QWidget* w)
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    est03::ui::MessageBoxes::install();
+    const char* const usage = "usage: est03-screenshots --db FILE [--out DIR] [--wait SECONDS]\n"
+                              "Writes a PNG of each window of the library, shown over the demo database FILE.\n";
     std::string file;
     QString outDir = QStringLiteral(".");
-    for (int i = 1; i + 1 < argc; i += 2) {
+    for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
+        if (option == "--help" || option == "-h") {
+            std::cout << usage;   // no display needed for that
+            return 0;
+        }
+        if (i + 1 >= argc)
+            break;
         if (option == "--db")
-            file = argv[i + 1];
+            file = argv[++i];
         else if (option == "--out")
-            outDir = QString::fromLocal8Bit(argv[i + 1]);
+            outDir = QString::fromLocal8Bit(argv[++i]);
         else if (option == "--wait")
-            g_limitMs = std::max(1, std::atoi(argv[i + 1])) * 1000;
+            g_limitMs = std::max(1, std::atoi(argv[++i])) * 1000;
     }
     if (file.empty()) {
-        std::cerr << "usage: est03-screenshots --db FILE [--out DIR] [--wait SECONDS]\n";
+        std::cerr << usage;
         return 2;
     }
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qEnvironmentVariableIsSet("DISPLAY")
+        && !qEnvironmentVariableIsSet("WAYLAND_DISPLAY")) {
+        std::cerr << "est03-screenshots: no display. Run it on a desktop, under xvfb-run, or with "
+                     "QT_QPA_PLATFORM=offscreen.\n";
+        return 1;
+    }
+    QApplication app(argc, argv);
+    est03::ui::MessageBoxes::install();
     try {
         FormatSettings::setLibrary(FormatSettings::forLocale("pt_BR"));
         hostdb::HostDatabase::installPackages();
