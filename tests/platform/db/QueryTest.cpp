@@ -105,17 +105,25 @@ TEST_P(QueryTest, RowsAreFetchedWithTheVectorRegistersUpperHalvesClear)
 {
     if (!test::canObserveVectorState())
         GTEST_SKIP() << "the processor does not report its vector register state";
+    // Some processors (AMD EPYC among them) do not always show the state a
+    // 256-bit instruction leaves: there the test cannot see what it checks.
+    auto dirtied = [] {
+        test::dirtyUpperHalves();
+        return test::upperHalvesInUse();
+    };
+    const char* const unseen = "the processor does not show the upper halves a 256-bit instruction leaves in use";
     Query q(&db);
     q.setSqlText("SELECT ID, NAME FROM STOCK ORDER BY ID");
     QHash<QString, int> names;
-    test::dirtyUpperHalves();
+    if (!dirtied())
+        GTEST_SKIP() << unseen;
     names.insert(QStringLiteral("a caption longer than thirty-two bytes"), 1);
     q.open();
     EXPECT_FALSE(test::upperHalvesInUse()) << "after the first row";
     int rows = 1;
     for (;; ++rows) {
-        test::dirtyUpperHalves();
-        ASSERT_TRUE(test::upperHalvesInUse()) << "the test's own instruction left them clear";
+        if (!dirtied())
+            GTEST_SKIP() << unseen;
         q.next();
         EXPECT_FALSE(test::upperHalvesInUse()) << "after row " << rows + 1;
         if (q.eof())
