@@ -26,6 +26,8 @@ const ErrorRule kRules[] = {
     {"Invalid database handle", "Sem conexão com o banco de dados."},
     {"database is locked", "O banco de dados está ocupado; tente novamente em instantes."},
     {"ORA-00900", "Comando SQL inválido."},
+    {"ORA-16000", "Esta operação grava no banco de dados e precisa do servidor principal: o servidor conectado "
+                  "é somente para leitura (uma réplica)."},
 };
 
 } // namespace

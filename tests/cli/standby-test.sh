@@ -106,10 +106,11 @@ boxes() { sed 's/.*"boxes":\([0-9]*\).*/\1/' "$1"; }
 weight() { sed 's/.*"weight":\([0-9.]*\).*/\1/' "$1"; }
 before=$(boxes "$work/s0synthetic.json")
 sql "$P" "UPDATE \"KERVA_PCP\".\"LOTE_ENTRADA\" SET \"PESO\" = \"PESO\" + 1"
-lsn=$(sql "$P" "SELECT pg_current_wal_lsn()")
+# Replayed: the standby's rows are the primary's.
+total='SELECT sum("PESO") FROM "KERVA_PCP"."LOTE_ENTRADA"'
 i=0
-until [ "$(sql "$S" "SELECT pg_last_wal_replay_lsn() >= '$lsn'")" = t ]; do
-  i=$((i + 1)); [ $i -lt 300 ] || fail "the standby did not replay the new box"; sleep 0.1
+until [ "$(sql "$S" "$total")" = "$(sql "$P" "$total")" ]; do
+  i=$((i + 1)); [ $i -lt 300 ] || fail "the standby did not replay the change"; sleep 0.1
 done
 run after "$S" --grouping 0
 expected=$(awk "BEGIN { printf \"%.3f\", $(weight "$work/s0synthetic.json") + $before }")
@@ -119,7 +120,7 @@ data_time() { sed 's/.*"data_time":"\([^"]*\)".*/\1/' "$1"; }
   || [ "$(data_time "$work/after.json")" = "$(data_time "$work/s0synthetic.json")" ] || fail "the data's time went back"
 
 # A standby lagging more than --max-lag: its own exit status, no file. The
-# standby stops replaying; a new box on the primary makes it fall behind.
+# standby stops replaying; a change on the primary makes it fall behind.
 sql "$S" "SELECT pg_wal_replay_pause()" >/dev/null
 sql "$P" "UPDATE \"KERVA_FIS\".\"EMPRESA\" SET \"RAZAO_SOCIAL\" = \"RAZAO_SOCIAL\""
 sleep 2

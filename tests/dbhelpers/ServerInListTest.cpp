@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "dbhelpers/U_KERVA.h"
+#include "hostdb/ErrorMessages.h"
 #include "hostdb/HostDatabase.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
@@ -30,6 +31,16 @@ TEST(ServerInListTest, ListsLiveInTheSessionOfAReadOnlyServer)
         q.open();
         return q.field(0).asString();
     };
+    auto errorOf = [&database](const char* sql) -> std::string {
+        try {
+            db::Query q(&database);
+            q.setSqlText(sql);
+            q.execSql();
+        } catch (const db::DatabaseError& e) {
+            return e.what();
+        }
+        return "no error";
+    };
 
     LimpaClausulaIn(2);
     InsereClausulaIn(2, Variant::real(12));
@@ -49,15 +60,16 @@ TEST(ServerInListTest, ListsLiveInTheSessionOfAReadOnlyServer)
     EXPECT_EQ(value("SELECT COUNT(*) FROM KERVA.CLAUSULA_IN"), "2");
 
     // The server's conversion errors, and no row for a value it refuses.
-    try {
-        db::Query q(&database);
-        q.setSqlText("INSERT INTO KERVA.CLAUSULA_IN ( CHAVE , NUMERO ) VALUES ( 2 , 'doze' )");
-        q.execSql();
-        ADD_FAILURE() << "a text that is no number was taken";
-    } catch (const db::DatabaseError& e) {
-        EXPECT_NE(std::string(e.what()).find("ORA-01722"), std::string::npos) << e.what();
-    }
+    EXPECT_EQ(errorOf("INSERT INTO KERVA.CLAUSULA_IN ( CHAVE , NUMERO ) VALUES ( 2 , 'doze' )").rfind("ORA-01722", 0),
+              0u);
     EXPECT_EQ(value("SELECT COUNT(*) FROM KERVA.CLAUSULA_IN WHERE CHAVE = 2"), "0");
+
+    // A write the read-only session cannot make names the server and says it needs the primary.
+    const std::string refused = errorOf("DELETE KERVA_FIS.EMPRESA WHERE CODIGO_EMPRESA = -1");
+    EXPECT_EQ(refused.rfind("ORA-16000", 0), 0u) << refused;
+    EXPECT_NE(refused.find("on the server 127.0.0.1:"), std::string::npos) << refused;
+    const std::string message = hostdb::userMessageFor(refused);
+    EXPECT_EQ(message.rfind("Esta operação grava no banco de dados e precisa do servidor principal", 0), 0u) << message;
 
     // Each session holds its own lists.
     db::Connection* other = db::Engine::instance().openConnection(

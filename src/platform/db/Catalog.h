@@ -30,6 +30,10 @@ struct CatalogTable {
     std::string sessionRows;
 };
 
+// The one column of the statement that changes a session's rows: the number
+// of rows it added or removed, which the backend reports as rows affected.
+inline constexpr const char* kRowsChangedColumn = "est03_rows_changed";
+
 struct CatalogFunction {
     std::string backendName;
     SqlType returnType = SqlType::Unknown;

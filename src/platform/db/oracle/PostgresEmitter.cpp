@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/db/Catalog.h"
 #include "platform/db/NameCompare.h"
 #include "platform/db/oracle/FunctionCatalog.h"
 
@@ -117,7 +118,8 @@ std::string PostgresEmitter::sessionRowsChange(const Statement& stmt) const
             if (at < row.size())
                 row[at] = expr(*stmt.values[i]);
         }
-        return "SELECT est03.session_rows_add(" + setting + ", jsonb_build_array(" + list(row) + "))";
+        return "SELECT est03.session_rows_add(" + setting + ", jsonb_build_array(" + list(row) + ")) AS "
+            + kRowsChangedColumn;
     }
     if (stmt.kind == Statement::Kind::Delete) {
         // The rows the condition does not remove are kept.
@@ -130,7 +132,7 @@ std::string PostgresEmitter::sessionRowsChange(const Statement& stmt) const
                 + objectName(t.resolvedName) + " AS " + quoteName(t.exposedName()) + " WHERE NOT coalesce(("
                 + expr(*stmt.where) + "), false))";
         }
-        return "SELECT est03.session_rows_set(" + setting + ", " + kept + ")";
+        return "SELECT est03.session_rows_set(" + setting + ", " + kept + ") AS " + kRowsChangedColumn;
     }
     return SqlEmitter::sessionRowsChange(stmt);
 }

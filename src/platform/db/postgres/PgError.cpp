@@ -28,7 +28,10 @@ constexpr Code kCodes[] = {
     {"23505", "ORA-00001: unique constraint violated", 1},
     {"42601", "ORA-00900: invalid SQL statement", 900},
     {"08006", "ORA-03114: not connected to ORACLE", 3114},
+    {"25006", "ORA-16000: database open for read-only access", 16000},
 };
+
+constexpr const char* kReadOnly = "25006";
 
 } // namespace
 
@@ -45,9 +48,14 @@ void throwPgError(const pg_result* result, const pg_conn* connection)
     if (state) {
         if (std::string(state) == "P0001")
             throw DatabaseError(message, 0);
+        // A write refused by a read-only server (a standby) names the server: it needs the primary.
+        const std::string where = std::string(state) == kReadOnly
+            ? std::string(" on the server ") + PQhost(connection) + ":" + PQport(connection)
+                + ", which is read-only (a standby?): this needs the primary server"
+            : std::string();
         for (const Code& c : kCodes)
             if (std::string(state) == c.sqlState)
-                throw DatabaseError(std::string(c.oracle) + " (" + message + ")", c.number);
+                throw DatabaseError(std::string(c.oracle) + " (" + message + where + ")", c.number);
     }
     throw DatabaseError(message.empty() ? fallback : message, 0);
 }

@@ -5,7 +5,9 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
+#include "platform/db/Catalog.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/postgres/PgConnection.h"
 #include "platform/db/postgres/PgError.h"
@@ -140,6 +142,10 @@ bool PgStatement::step()
         }
         const char* tuples = PQcmdTuples(m_result);
         m_changes = status == PGRES_COMMAND_OK && tuples && *tuples ? std::atoll(tuples) : 0;
+        // A change of the session's own rows says how many rows it changed.
+        if (status == PGRES_TUPLES_OK && PQnfields(m_result) == 1 && PQntuples(m_result) == 1
+            && std::string_view(PQfname(m_result, 0)) == kRowsChangedColumn)
+            m_changes = std::atoll(PQgetvalue(m_result, 0, 0));
         m_row = -1;
     }
     return ++m_row < PQntuples(m_result);

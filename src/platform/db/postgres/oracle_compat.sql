@@ -116,15 +116,27 @@ LANGUAGE sql IMMUTABLE AS $$ SELECT strpos(v, part)::numeric $$;
 -- values a line: a session-private table that costs the server no write, so a
 -- read-only session (a hot standby) has it too. A view over session_rows
 -- gives the table its columns; the front-end turns an INSERT into
--- session_rows_add and a DELETE into session_rows_set of the rows it keeps.
+-- session_rows_add and a DELETE into session_rows_set of the rows it keeps,
+-- each giving the number of rows it added or removed.
 CREATE OR REPLACE FUNCTION est03.session_rows(setting text) RETURNS SETOF jsonb
 LANGUAGE sql STABLE AS $$
   SELECT r::jsonb FROM string_to_table(nullif(current_setting(setting, true), ''), E'\n') r WHERE r <> '' $$;
-CREATE OR REPLACE FUNCTION est03.session_rows_add(setting text, row_values jsonb) RETURNS void
-LANGUAGE sql VOLATILE AS $$
-  SELECT set_config(setting, coalesce(current_setting(setting, true), '') || row_values::text || E'\n', false) $$;
-CREATE OR REPLACE FUNCTION est03.session_rows_set(setting text, all_rows text) RETURNS void
-LANGUAGE sql VOLATILE AS $$ SELECT set_config(setting, coalesce(all_rows, ''), false) $$;
+CREATE OR REPLACE FUNCTION est03.session_rows_add(setting text, row_values jsonb) RETURNS integer
+LANGUAGE plpgsql VOLATILE AS $$
+BEGIN
+  PERFORM set_config(setting, coalesce(current_setting(setting, true), '') || row_values::text || E'\n', false);
+  RETURN 1;
+END $$;
+CREATE OR REPLACE FUNCTION est03.session_rows_set(setting text, all_rows text) RETURNS integer
+LANGUAGE plpgsql VOLATILE AS $$
+DECLARE
+  old text := coalesce(current_setting(setting, true), '');
+  kept text := coalesce(all_rows, '');
+BEGIN
+  PERFORM set_config(setting, kept, false);
+  -- A row is a line.
+  RETURN (length(old) - length(replace(old, E'\n', ''))) - (length(kept) - length(replace(kept, E'\n', '')));
+END $$;
 
 -- The version of this script: sessions install it when theirs is newer.
 CREATE OR REPLACE FUNCTION est03.ora_compat_version() RETURNS integer
