@@ -19,7 +19,7 @@ namespace est03::hostdb {
 namespace sql {
 extern const std::string_view kSqliteSchema;
 extern const std::string_view kSqliteSession;
-extern const std::string_view kPostgresSessionLists;
+extern const std::string_view kPostgresSessionRows;
 extern const std::string_view kPostgresPackages;
 }
 
@@ -67,9 +67,9 @@ bool readOnly(db::Connection& connection)
 }
 
 // The session's own tables and the server clock's offset, on every PostgreSQL
-// session. The IN-lists are held by the session (a view over its settings);
-// the accounting screen's table is a table of the server, which a read-only
-// session cannot make.
+// session. The session parameters and the IN-lists are held by the session
+// (views over its settings); the accounting screen's table is a table of the
+// server, which a read-only session cannot make.
 void preparePostgresSession(db::Connection& connection)
 {
     const bool writable = !readOnly(connection);
@@ -80,7 +80,7 @@ void preparePostgresSession(db::Connection& connection)
         return;   // a database without the host schema (yet)
     auto hasLists = connection.backend().prepare("SELECT to_regclass('\"KERVA\".\"CLAUSULA_IN\"') IS NOT NULL");
     if (writable && hasLists->step() && hasLists->value(0, db::FieldType::Number).toDouble() == 0)
-        connection.executeScript(std::string(sql::kPostgresSessionLists));   // a database made before the view
+        connection.executeScript(std::string(sql::kPostgresSessionRows));   // a database made before the views
     auto settings = connection.backend().prepare(
         "SELECT \"VALUE\" FROM \"KERVA\".\"SERVER_SETTINGS\" WHERE \"NAME\" = 'CLOCK_OFFSET_DAYS'");
     std::string offset;
@@ -126,7 +126,7 @@ void HostDatabase::createSchema(db::Connection& connection)
         // Tables from the same definitions as on SQLite; the view and the packages written for the
         // server. The session's own tables come first: package bodies name them.
         connection.executeScript(postgresDdl(sql::kSqliteSession));
-        connection.executeScript("BEGIN;" + postgresDdl(sql::kSqliteSchema) + std::string(sql::kPostgresSessionLists)
+        connection.executeScript("BEGIN;" + postgresDdl(sql::kSqliteSchema) + std::string(sql::kPostgresSessionRows)
                                  + std::string(sql::kPostgresPackages) + postgresErrorFunction() + "COMMIT;");
         preparePostgresSession(connection);
         return;

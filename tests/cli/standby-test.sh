@@ -4,10 +4,11 @@
 # primary gives, the primary itself gives them with every transaction
 # read-only (nothing writes), a change on the primary shows on the standby
 # once replayed, --max-lag refuses stale data, a two-host URI falls back to
-# the primary when the standby is gone, and eight runs at once equal their solo runs.
-#   standby-test.sh EST03_DEMO_DB EST03_REPORT PG_CLUSTER_SCRIPT PRIMARY_DIR WORK_DIR
+# the primary when the standby is gone, eight runs at once equal their solo
+# runs, and the host opens the EST03 screen on the standby.
+#   standby-test.sh EST03_DEMO_DB EST03_REPORT KERVA_HOST PG_CLUSTER_SCRIPT PRIMARY_DIR WORK_DIR
 set -eu
-demo=$1 report=$2 cluster=$3 primary=$4 work=$5
+demo=$1 report=$2 host=$3 cluster=$4 primary=$5 work=$6
 rm -rf "$work"
 mkdir -p "$work"
 standby=/tmp/est03-standby-$$
@@ -87,6 +88,12 @@ done
 for kind in filtered lots mix; do
   grep -q '"boxes":[1-9]' "$work/s0$kind.json" || fail "the IN-list filters left no box: $(cat "$work/s0$kind.json")"
 done
+
+# The host and its session on the standby: it writes its session parameters
+# for the library, which the session holds itself, and opens the EST03 screen.
+EST03_ROLE_PASSWORD=standby-test QT_QPA_PLATFORM=offscreen "$host" --db "$S" --smoke >"$work/host.out" 2>&1 \
+  || fail "kerva-host on the standby: $(cat "$work/host.out")"
+grep -q "smoke run passed" "$work/host.out" || fail "kerva-host on the standby: $(cat "$work/host.out")"
 
 # Eight runs at once, split over primary and standby, equal their solo runs.
 for n in 1 2 3 4 5 6 7 8; do

@@ -24,7 +24,7 @@ namespace est03::hostdb {
 
 namespace sql {
 extern const std::string_view kSqliteSession;
-extern const std::string_view kSqliteSessionLists;
+extern const std::string_view kSqliteSessionRows;
 }
 
 using db::DatabaseError;
@@ -185,7 +185,7 @@ std::string reformatTraceability(const std::string& code, const std::string& mas
 void installSqlitePackages(db::BackendConnection& backend, SqliteServer& connection)
 {
     sqlite3* db = connection.handle();
-    backend.executeScript(std::string(sql::kSqliteSessionLists));
+    backend.executeScript(std::string(sql::kSqliteSessionRows));
     backend.executeScript(std::string(sql::kSqliteSession));
 
     // Settings of a database without the host schema (a scratch file) are absent.
