@@ -16,7 +16,7 @@ class XlsxSheet;
 // How a cell looks: its number format (Excel's notation), weight, alignment and size.
 struct XlsxStyle {
     enum class Align { General, Centre, Right };
-    std::string number;
+    std::string number = {};
     bool bold = false;
     Align align = Align::General;
     double fontSize = 0;   // 0: the workbook's

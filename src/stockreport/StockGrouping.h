@@ -27,7 +27,7 @@ struct StockGrouping {
     bool addressPanel = false;
     // It classifies slaughter, which only Tendal products carry: the run refuses other product types.
     bool tendalOnly = false;
-    Empty whenEmpty;
+    Empty whenEmpty = {};
 
     const char* reportFor(int rgTipoRelatorio) const
     {

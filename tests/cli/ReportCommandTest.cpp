@@ -246,8 +246,9 @@ TEST_F(ReportCommandTest, TextThatLooksLikeSqlIsOnlyEverAValue)
             const Result r = report(t.run + QStringList{"--company", "0", t.flag, text, "--output", out, "--quiet"});
             // Refused as a value, or a report in which the text matched nothing.
             ASSERT_TRUE(r.exit == 0 || r.exit == 2) << r.err.toStdString();
-            if (r.exit == 0)
+            if (r.exit == 0) {
                 EXPECT_EQ(field(r.out, "boxes"), 0) << r.out.toStdString();
+            }
             EXPECT_EQ(value("SELECT COUNT(*) FROM KERVA_PCP.LOTE_ENTRADA"), items);
             EXPECT_EQ(value("SELECT COUNT(*) FROM KERVA_MAT.CAMARA"), chambers);
         }
@@ -459,8 +460,9 @@ TEST_F(ReportCommandTest, TheWorkbookHoldsTypedCellsFoldingGroupsAndTheTotals)
     // also when the addressed boxes list apart.
     for (const bool addressed : {false, true}) {
         SCOPED_TRACE(addressed ? "addressed apart" : "one list");
-        if (addressed)
+        if (addressed) {
             ASSERT_EQ(report({"--grouping", "9", "--company", "0", "--analytic", "--addressed", "--output", out}).exit, 0);
+        }
         const std::string boxes = run("unzip -p '" + out.toStdString() + "' xl/worksheets/sheet2.xml");
         size_t rows = 0;
         for (size_t at = 0; (at = boxes.find("<row ", at)) != std::string::npos; ++at)

@@ -102,9 +102,10 @@ TEST_F(DemoPlantReportsTest, AProductGroupStaysOnOnePageWhereItFits)
                         break;
                     }
             ASSERT_TRUE(closed);
-            if (endPage != i && rowSeen)
+            if (endPage != i && rowSeen) {
                 EXPECT_TRUE(endPage > i + 1 || endBottom > p.rect.top())
                     << "a group that fits a page broke at page " << i + 1 << " under other rows";
+            }
         }
     }
     EXPECT_GE(groups, 2);

@@ -852,8 +852,9 @@ TEST_P(FilterPanelTest, BadInputInAnyFieldEndsInOneMessageAndTheScreenStaysRight
             const std::string printed = print();
             EXPECT_LE(messages->boxes.size(), 1u) << said();   // the run: one message at most
             // A printed report names the run it is of: the header is there.
-            if (!printed.empty())
+            if (!printed.empty()) {
                 EXPECT_NE(printed.find("Estoque Físico por Linha de Produto"), std::string::npos) << printed;
+            }
             // Back to what the field held: the screen prints the right totals again.
             messages->boxes.clear();
             paste(f.widget, original);

@@ -236,8 +236,9 @@ TEST_P(StockInvariantTest, EveryReportHoldsEachBoxInStockOnceUnderItsOwnRow)
             }
             EXPECT_EQ(next, labels.size()) << where << ": labels listed under no row";
             // The plant spreads a product over several rows, where the list must narrow to its row.
-            if (grouping == 3 || grouping == 7 || grouping == 11 || grouping == 12 || grouping == 13)
+            if (grouping == 3 || grouping == 7 || grouping == 11 || grouping == 12 || grouping == 13) {
                 EXPECT_GT(productsOverRows, 0) << where;
+            }
 
             {
                 OutputFile out(workbook);

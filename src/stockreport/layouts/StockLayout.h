@@ -35,7 +35,7 @@ struct HeaderPiece {
 // totals, keeps together on one page, or restarts the page numbers.
 struct LayoutGroup {
     const char* field;
-    std::vector<HeaderPiece> header;
+    std::vector<HeaderPiece> header = {};
     bool totals = true;
     bool keepTogether = false;
     bool restartPages = false;
@@ -77,7 +77,7 @@ struct StockLayout {
     LayoutFamily family = LayoutFamily::StockBlock;
     std::vector<LayoutGroup> groups;
     // Stock block.
-    std::vector<ExtraColumn> extraColumns;
+    std::vector<ExtraColumn> extraColumns = {};
     const char* piecesHead = "Pçs";
     const char* piecesFields[3] = {"QTDE_NAO_ENDERECADAS", "QTDE_ENDERECADA", "QUANTIDADE"};
     const char* averageFormat = "#,0.00;-#,0.00";
