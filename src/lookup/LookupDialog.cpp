@@ -8,10 +8,12 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "dbhelpers/U_KERVA.h"
 #include "platform/db/Query.h"
@@ -91,6 +93,8 @@ LookupDialog::LookupDialog(const QString& name, const Layout& layout, QWidget* p
         row->addWidget(ComboBox1, 2);
         row->addWidget(ComboBox2, 1);
         row->addWidget(Word_Search, 3);
+        // Room for a word, however wide the column titles make the combo box beside it.
+        Word_Search->setMinimumWidth(Word_Search->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 12);
         auto* cases = new QHBoxLayout;
         RadioMaiuscula = radio(Panel1, cases, QStringLiteral("RadioMaiuscula"), QStringLiteral("&Maiúsculas"));
         RadioMinuscula = radio(Panel1, cases, QStringLiteral("RadioMinuscula"), QStringLiteral("Mi&núsculas"));
@@ -110,6 +114,7 @@ LookupDialog::LookupDialog(const QString& name, const Layout& layout, QWidget* p
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->verticalHeader()->hide();
     grid->horizontalHeader()->setSectionsClickable(true);
+    grid->horizontalHeader()->setStretchLastSection(true);
     outer->addWidget(grid, 1);
 
     PopupMenu1 = new QMenu(this);
@@ -170,6 +175,15 @@ bool LookupDialog::showModal()
     return exec() == QDialog::Accepted;
 }
 
+void LookupDialog::fitColumnsToContents()
+{
+    grid->resizeColumnsToContents();
+    const QScreen* screen = this->screen();
+    const int widest = screen ? screen->availableGeometry().width() : 1024;
+    for (int c = 0; c < m_rows->columnCount(); ++c)
+        grid->setColumnWidth(c, std::min(grid->columnWidth(c), widest));
+}
+
 // Wide enough for its longest item (a column title, an operator): nothing clipped.
 void LookupDialog::fitToItems(QComboBox* combo)
 {
@@ -210,6 +224,7 @@ void LookupDialog::reopen()
     Query->close();
     Query->open();
     m_rows->load(*Query);
+    fitColumnsToContents();
     if (rowCount() > 0)
         setCurrentRow(0);
     afterOpen();

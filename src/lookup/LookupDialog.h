@@ -77,6 +77,9 @@ protected:
     // On show: the word, its text selected, when the search is offered (tag 1); the grid otherwise.
     void focusSearchOrGrid();
     static void fitToItems(QComboBox* combo);
+    // Each column as wide as its title and its values (up to the screen's
+    // width): a name is not cut where it fits, two that begin alike read apart.
+    void fitColumnsToContents();
     // Opens the query again and shows its rows; afterOpen runs once they are in.
     void reopen();
     virtual void afterOpen() {}

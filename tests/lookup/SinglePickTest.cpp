@@ -143,9 +143,27 @@ TEST_F(SinglePickTest, DatesAreSearchedAsTheGridShowsThem)
         if (!picked.isEmptyOrNull())
             codes << QString::fromStdString(picked.toString());
         EXPECT_EQ(codes, c.codes);
-        if (codes == QStringList{"1", "3"})
+        if (codes == QStringList{"1", "3"}) {
             EXPECT_EQ(dates, (QStringList{"15/12/2026", "15/12/2026 06:30:00"}));
+        }
     }
+}
+
+// Every column as wide as its widest value; the search box takes a word.
+TEST_F(SinglePickTest, ColumnsShowTheirWholeValuesAndTheSearchBoxAWord)
+{
+    open5(
+        [&] {
+            const QFontMetrics metrics = dialog.grid->fontMetrics();
+            EXPECT_GE(dialog.grid->columnWidth(1),
+                      metrics.horizontalAdvance(QStringLiteral("BOVINO MOIDO - CORTES ESPECIAIS DE EXPORTAÇÃO")));
+            EXPECT_GE(dialog.Word_Search->width(),
+                      dialog.Word_Search->fontMetrics().horizontalAdvance(QString(10, QLatin1Char('M'))));
+            dialog.B_Cancela->click();
+        },
+        "SELECT CODIGO \"Código do produto no cadastro da planta\", "
+        "NOME || ' - CORTES ESPECIAIS DE EXPORTAÇÃO' \"Descrição completa do produto para exportação\" "
+        "FROM KERVA.ITEM_TESTE");
 }
 
 TEST_F(SinglePickTest, SearchOrderAndSearchAgainKeepEachOther)
