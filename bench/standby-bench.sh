@@ -23,7 +23,8 @@ seconds() {   # seconds URI ARGS..: one run's wall time
   local uri=$1 start end
   shift
   start=$(date +%s.%N)
-  "$bin/est03-report" --db "$uri" --output "$work/r.csv" --quiet "$@" >/dev/null
+  "$bin/est03-report" --db "$uri" --output "$work/r.pdf" --quiet "$@" >"$work/r.json" \
+    || { echo "standby-bench: the report failed on $uri" >&2; exit 1; }
   end=$(date +%s.%N)
   awk "BEGIN { print $end - $start }"
 }
@@ -39,7 +40,9 @@ for kind in synthetic analytic; do
     p+=("$(seconds "postgresql://est03@127.0.0.1:$pport/$db" "${args[@]}")")
     s+=("$(seconds "postgresql://est03@127.0.0.1:$sport/$db" "${args[@]}")")
   done
+  grep -q '"standby"' "$work/r.json" || { echo "standby-bench: the last run did not read the standby" >&2; exit 1; }
   bp=$(printf '%s\n' "${p[@]}" | best)
   bs=$(printf '%s\n' "${s[@]}" | best)
   printf '%-10s %9.2fs %9.2fs %7.2fx %s\n' "$kind" "$bp" "$bs" "$(awk "BEGIN { print $bs / $bp }")" "<= 1.1"
+  echo "  the standby's run: $(cat "$work/r.json")"
 done
