@@ -130,6 +130,11 @@ data_time() { sed 's/.*"data_time":"\([^"]*\)".*/\1/' "$1"; }
 # standby stops replaying; a change on the primary makes it fall behind.
 sql "$S" "SELECT pg_wal_replay_pause()" >/dev/null
 sql "$P" "UPDATE \"KERVA_FIS\".\"EMPRESA\" SET \"RAZAO_SOCIAL\" = \"RAZAO_SOCIAL\""
+# Received and not replayed: the standby knows it is behind; then more than a second passes.
+i=0
+until [ "$(sql "$S" "SELECT pg_last_wal_receive_lsn() > pg_last_wal_replay_lsn()")" = t ]; do
+  i=$((i + 1)); [ $i -lt 300 ] || fail "the standby did not receive the change"; sleep 0.1
+done
 sleep 2
 set +e
 "$report" --db "$S" --grouping 0 --output "$work/lag.csv" --max-lag 1 --quiet >"$work/lag.json" 2>"$work/lag.err"
