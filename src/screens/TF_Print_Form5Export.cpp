@@ -13,6 +13,7 @@
 
 #include "export/OutputFile.h"
 #include "export/ReportPdf.h"
+#include "export/WriteError.h"
 #include "export/XlsxSheet.h"
 #include "export/XlsxWorkbook.h"
 #include "platform/db/Query.h"
@@ -81,7 +82,14 @@ void TF_Print_Form5::exportar_pdf(report::ReportDefinition& ppRelatorio, const Q
 {
     if (overwriteRefused(caminho))
         return;
-    writePdf(ppRelatorio, caminho);
+    try {
+        ui::WaitCursor wait;
+        writePdf(ppRelatorio, caminho);
+    } catch (const WriteError& e) {
+        ui::MessageService::information(QString(), QStringLiteral("Erro ao Gerar Arquivo!\n")
+                                                       + WriteFailureText::reason(caminho, QString::fromUtf8(e.what())));
+        return;
+    }
     ui::MessageService::information(QString(), QStringLiteral("Relatório exportado com sucesso"));
 }
 

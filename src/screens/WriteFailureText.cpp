@@ -26,6 +26,9 @@ QString WriteFailureText::obstacle(const QString& path)
         return QStringLiteral("A pasta \"%1\" não existe.").arg(folder);
     if (!writable(file.absolutePath()))
         return QStringLiteral("Sem permissão para gravar na pasta \"%1\".").arg(folder);
+    if (file.exists() && !file.isFile())
+        return QStringLiteral("\"%1\" não é um arquivo comum e não pode ser substituído por um relatório.")
+            .arg(QDir::toNativeSeparators(path));
     if (file.exists() && !writable(path))
         return QStringLiteral("Sem permissão para substituir o arquivo \"%1\".").arg(QDir::toNativeSeparators(path));
     return QString();

@@ -298,6 +298,8 @@ void TF_REstoqueGeral::buildFilterPanel(QWidget* body)
                                                 3, blocked);
     grpbxProducaoBloqueada->setObjectName(QStringLiteral("grpbxProducaoBloqueada"));
     grpbxProducaoBloqueada->setFlat(true);
+    // Untitled and flat, it draws nothing: its buttons get the panel's whole height.
+    grpbxProducaoBloqueada->setStyleSheet(QStringLiteral("QGroupBox { border: none; margin: 0; padding: 0; }"));
     grpbxProducaoBloqueada->setItemIndex(0);
     auto* blockedRow = new QHBoxLayout(blocked);
     blockedRow->setContentsMargins(4, 0, 0, 0);

@@ -614,6 +614,28 @@ TEST_F(ReportCommandTest, ALongListOfValuesIsCutInTheHeaderWithItsCount)
     EXPECT_NE(row.find("… (10.000 valores)</t>"), std::string::npos) << row;
 }
 
+// A run that finds no box still names its company, as a run with rows does.
+TEST_F(ReportCommandTest, AReportWithoutRowsNamesItsCompanyAsOneWithRows)
+{
+    auto companyLine = [this](const QStringList& filters) {
+        const QString pdf = dir.filePath("empresa.pdf");
+        const Result r = report(QStringList{"--grouping", "0", "--output", pdf, "--quiet"} + filters);
+        EXPECT_EQ(r.exit, 0) << r.err.toStdString();
+        const QString text = QString::fromStdString(test::pdfText(pdf, "-layout"));
+        const auto line = QRegularExpression(QStringLiteral("Empresa:(.*)Estoque em")).match(text);
+        return std::make_pair(field(r.out, "rows"), line.hasMatch() ? line.captured(1).simplified() : QString());
+    };
+    for (const char* company : {"0", "1"}) {
+        SCOPED_TRACE(company);
+        const auto [rows, withRows] = companyLine({"--company", company});
+        const auto [none, withoutRows] = companyLine({"--company", company, "--days", "5000..6000"});
+        EXPECT_GT(rows, 0);
+        EXPECT_EQ(none, 0);
+        EXPECT_FALSE(withRows.isEmpty());
+        EXPECT_EQ(withoutRows, withRows);
+    }
+}
+
 TEST_F(ReportCommandTest, ThePdfReadsAsTheScreensPrintOfTheSameFilters)
 {
     const QString ours = dir.filePath("comando.pdf");

@@ -4,8 +4,9 @@
 # primary gives, the primary itself gives them with every transaction
 # read-only (nothing writes), a change on the primary shows on the standby
 # once replayed, --max-lag refuses stale data, a two-host URI falls back to
-# the primary when the standby is gone, eight runs at once equal their solo
-# runs, and the host opens the EST03 screen on the standby.
+# the primary when the standby is gone, a run whose standby stops midway
+# fails whole, eight runs at once equal their solo runs, and the host opens
+# the EST03 screen on the standby.
 #   standby-test.sh EST03_DEMO_DB EST03_REPORT KERVA_HOST PG_CLUSTER_SCRIPT PRIMARY_DIR WORK_DIR
 set -eu
 demo=$1 report=$2 host=$3 cluster=$4 primary=$5 work=$6
@@ -145,9 +146,32 @@ sql "$S" "SELECT pg_wal_replay_resume()" >/dev/null
 grep -q "behind its primary" "$work/lag.err" || fail "--max-lag says: $(cat "$work/lag.err")"
 [ ! -e "$work/lag.csv" ] || fail "--max-lag left a file"
 
+# The standby stopped while a run reads from it: the run is held (SIGSTOP) as
+# soon as its connection to the standby is up, the standby stops, and the run,
+# let go, ends with the lost-connection message, exit 1 and no file.
+"$report" --db "$S" --grouping 4 --analytic --output "$work/mid.pdf" --quiet >/dev/null 2>"$work/mid.err" &
+pid=$!
+held=""
+while kill -0 $pid 2>/dev/null; do
+  if ss -Htnp state established "( dport = :$sport )" | grep -q "pid=$pid,"; then
+    kill -STOP $pid && held=yes
+    break
+  fi
+  sleep 0.01
+done
+[ -n "$held" ] || fail "the run ended before it could be held: $(cat "$work/mid.err")"
+"$cluster" stop "$standby"
+kill -CONT $pid
+set +e
+wait $pid
+status=$?
+set -e
+[ $status -eq 1 ] || fail "a run whose standby stopped midway: exit $status: $(cat "$work/mid.err")"
+[ ! -e "$work/mid.pdf" ] && [ -z "$(ls -A "$work" | grep '^\.est03-')" ] || fail "a run whose standby stopped left a file"
+grep -q "ORA-03113\|ORA-03114" "$work/mid.err" || fail "a run whose standby stopped says: $(cat "$work/mid.err")"
+
 # The standby gone: a run on it fails with the lost-connection message and
 # leaves no file; a two-host URI that prefers a standby reads from the primary.
-"$cluster" stop "$standby"
 set +e
 "$report" --db "$S" --grouping 0 --output "$work/gone.csv" --quiet >/dev/null 2>"$work/gone.err"
 status=$?

@@ -240,6 +240,7 @@ TEST_F(ExportTest, APathThatCannotBeWrittenSaysWhyAndFocusesThePath)
     dialog.show();
     QApplication::setActiveWindow(&dialog);
     ASSERT_TRUE(QDir(dir.path()).mkdir("pasta"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath("fila.pdf")).constData(), 0600), 0);
     struct Case {
         int format;
         QString path, reason;
@@ -247,7 +248,9 @@ TEST_F(ExportTest, APathThatCannotBeWrittenSaysWhyAndFocusesThePath)
     const QString missing = dir.filePath("nao-existe");
     for (const Case& c : {Case{0, missing + "/estoque.xlsx", "A pasta \"" + missing + "\" não existe."},
                           Case{1, missing + "/estoque", "A pasta \"" + missing + "\" não existe."},
-                          Case{0, dir.filePath("pasta"), "\"" + dir.filePath("pasta") + "\" é uma pasta, não um arquivo."}}) {
+                          Case{0, dir.filePath("pasta"), "\"" + dir.filePath("pasta") + "\" é uma pasta, não um arquivo."},
+                          Case{1, dir.filePath("fila.pdf"),
+                               "\"" + dir.filePath("fila.pdf") + "\" não é um arquivo comum e não pode ser substituído por um relatório."}}) {
         messages->boxes.clear();
         dialog.cxComboFormaExportar->setCurrentIndex(c.format);
         dialog.caminho->setText(c.path);
@@ -436,19 +439,17 @@ TEST_F(ExportTest, AFullDiskCutsNoFileShortAndIsReported)
                 sheet.value(r, c, Variant::real(1), nullptr, nullptr);
         EXPECT_THROW(workbook.finish(), std::runtime_error);
     }
-    // The report as a PDF: the error carries the system's reason.
+    // The report as a PDF: the clerk reads why in Portuguese, and no "exportado com sucesso".
     std::vector<test::TablePipeline::Row> many(3000, {{"CAIXA", Variant::integer(101)}});
     test::TablePipeline manyRows(many);
     report.pipeline = &manyRows;
     const QString pdf = dir.filePath("estoque.pdf");
-    try {
+    {
         FileSizeLimit full(16 << 10);
         screen.exportar_pdf(report, pdf);
-        ADD_FAILURE() << "the PDF was reported written";
-    } catch (const std::runtime_error& e) {
-        EXPECT_NE(std::string(e.what()).find("File too large"), std::string::npos) << e.what();
     }
-    EXPECT_TRUE(texts().isEmpty());   // no "exportado com sucesso"
+    EXPECT_EQ(texts(), QStringList{"Erro ao Gerar Arquivo!\nNão há espaço no disco para gravar o arquivo em \""
+                                   + dir.path() + "\"."});
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 

@@ -3,6 +3,7 @@
 // the company, warehouse, lot and address panels, and the filter state.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -514,6 +515,35 @@ TEST_P(FilterPanelTest, ACompanyBringsItsWarehouseAndItsLotPanel)
     }
     EXPECT_EQ(c.almoxarifado.text(), "0");
     EXPECT_EQ(c.almoxarifado.label->text(), "<Todos>");
+}
+
+// Every caption of the screen has the room its text needs, inside the
+// window, whatever grouping and company panels show; the window keeps its width.
+TEST_P(FilterPanelTest, EveryCaptionHasRoomAndTheWindowKeepsItsWidth)
+{
+    CountingScreen& s = *screen;
+    const test::StockScreenControls c(s);
+    const int width = s.width();
+    for (const char* company : {"1", "2"}) {
+        enter(c.empresa.edit, company);
+        for (int grouping = 0; grouping < c.cmbQuebra->count(); ++grouping) {
+            c.cmbQuebra->setCurrentIndex(grouping);
+            QApplication::processEvents();
+            EXPECT_EQ(s.width(), width) << "grouping " << grouping;
+            for (QAbstractButton* b : s.findChildren<QAbstractButton*>()) {
+                if (!b->isVisibleTo(&s) || b->text().isEmpty() || qobject_cast<QToolButton*>(b))
+                    continue;
+                const QRect box(b->mapTo(&s, QPoint(0, 0)), b->size());
+                EXPECT_GE(b->height(), b->sizeHint().height()) << b->text().toStdString() << ", grouping " << grouping;
+                EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString() << ", grouping " << grouping;
+                EXPECT_TRUE(s.rect().contains(box)) << b->text().toStdString() << ", grouping " << grouping;
+                // Nor cut by the panel it sits in.
+                const QWidget* holder = b->parentWidget();
+                EXPECT_TRUE(QRect(QPoint(0, 0), holder->size()).contains(b->geometry()))
+                    << b->text().toStdString() << ", grouping " << grouping;
+            }
+        }
+    }
 }
 
 TEST_P(FilterPanelTest, TheChamberAndAddressGroupingFollowsTheChamber)

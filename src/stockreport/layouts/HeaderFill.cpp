@@ -1,5 +1,7 @@
 #include "stockreport/layouts/HeaderFill.h"
 
+#include "platform/report/DataPipeline.h"
+#include "platform/report/ReportDefinition.h"
 #include "platform/variant/DisplayFormat.h"
 #include "platform/variant/FormatSettings.h"
 #include "stockreport/FilterState.h"
@@ -40,6 +42,14 @@ void setList(Band& band, const char* memo, const QString& list)
 {
     Component& c = component(band, memo);
     c.text = FilterStatement::fitted(list, c.font, c.rect.width());
+}
+
+// The company as the summary query writes it: "(NN) - name", "(0) - Todas " for every company.
+QString companyCaption(const FilterState& f)
+{
+    const int code = f.edt_empresa.trimmed().toInt();
+    return code == 0 ? QStringLiteral("(0) - Todas ")
+                     : QStringLiteral("( %1) - %2").arg(code, 2, 10, QLatin1Char('0')).arg(f.lbl_EmpresaDescricao);
 }
 
 void show(Band& band, const char* caption, const char* value, bool visible)
@@ -144,6 +154,14 @@ void HeaderFill::fill(report::ReportDefinition& report, const StockLayout& layou
         dateText(f.DT_EmbalagemInicio) + QStringLiteral(" a ") + dateText(f.DT_EmbalagemFim);
 
     Component& title = component(h, "lblTitulo");
+    if (!layout.addressed()) {
+        // The company comes with the summary's rows; a run without rows
+        // names it as the panel does.
+        Component& company = component(h, "lblEmpresa");
+        const bool noRow = report.pipeline && report.pipeline->value(company.field).isEmptyOrNull();
+        company.kind = noRow ? Component::Kind::Label : Component::Kind::DataText;
+        company.text = noRow ? companyCaption(f) : QString();
+    }
     if (layout.addressed()) {
         component(h, "lblEmpresa").text =
             QStringLiteral("( ") + f.edt_empresa + QStringLiteral(" )") + QStringLiteral(" - ") + f.lbl_EmpresaDescricao;
