@@ -31,7 +31,10 @@ __attribute__((constructor)) void libraryLoaded()
 
 __attribute__((destructor)) void libraryUnloaded()
 {
-    est03::ui::guarded([] { est03::Library::instance().unload(); });
+    est03::ui::guarded([] {
+        est03::Library::instance().unload();
+        est03::Library::destroy();
+    });
 }
 
 } // namespace

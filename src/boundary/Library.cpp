@@ -42,12 +42,21 @@ void forEachSharedForm(F f)
     f(DataModule_Library);
 }
 
+Library* g_library = nullptr;
+
 } // namespace
 
 Library& Library::instance()
 {
-    static Library library;
-    return library;
+    if (!g_library)
+        g_library = new Library;
+    return *g_library;
+}
+
+void Library::destroy()
+{
+    delete g_library;
+    g_library = nullptr;
 }
 
 Library::Library() : serverClock(DataServidor), localClock(DateTime::now)
@@ -159,8 +168,11 @@ void Library::unload()
 {
     if (m_state == State::Loaded)
         LibExit();
-    for (auto& screen : m_modeless)
-        delete screen.data();
+    // Screens go with their application; once a host has destroyed it (an
+    // unload at the process's exit), they can no longer be destroyed safely.
+    if (QApplication::instance())
+        for (auto& screen : m_modeless)
+            delete screen.data();
     m_modeless.clear();
     F_REstoqueGeral = nullptr;
     delete m_ownApplication;

@@ -20,7 +20,11 @@ class Library {
 public:
     enum class State { Unloaded, Loaded, Ended };
 
+    // The one library object: made on first use, destroyed by the library's
+    // unload (its ELF destructor runs after the process's static objects are
+    // gone, so it is no static object itself).
     static Library& instance();
+    static void destroy();
 
     // The load: uses the host's application object or makes one, creates the
     // shared dialogs and the data module, sets the library's date format.

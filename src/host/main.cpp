@@ -123,6 +123,7 @@ int main(int argc, char** argv)
             QTimer::singleShot(0, &window, [&plugin] { plugin.showStockReport(false); });
         const int rc = app.exec();
         plugin.libExit();
+        plugin.unload();   // while the application its screens belong to still exists
         return rc;
     } catch (const std::exception& e) {
         std::cerr << "kerva-host: " << e.what() << '\n';

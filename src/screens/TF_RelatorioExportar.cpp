@@ -34,6 +34,11 @@ TF_RelatorioExportar::TF_RelatorioExportar(QWidget* parent) : TF_Consult_Form5(p
     caminho = new QLineEdit(body());
     caminho->setObjectName(QStringLiteral("caminho"));
     caminho->setFixedWidth(331);
+    // Both fields are reached from the keyboard, as the buttons are.
+    Label1->setText(QStringLiteral("&Formato"));
+    Label1->setBuddy(cxComboFormaExportar);
+    Label11->setText(QStringLiteral("&Caminho"));
+    Label11->setBuddy(caminho);
     b_arquivo = new QToolButton(body());
     b_arquivo->setObjectName(QStringLiteral("b_arquivo"));
     b_arquivo->setText(QStringLiteral("..."));
