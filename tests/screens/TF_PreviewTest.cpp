@@ -18,6 +18,8 @@
 #include "screens/PreviewThumbnails.h"
 #include "screens/TF_Preview.h"
 #include "screens/TNumEdit.h"
+#include "export/OutputFile.h"
+#include "export/ReportPdf.h"
 #include "platform/report/PageStore.h"
 #include "platform/preview/ReportPrinter.h"
 #include "support/CommandOutput.h"
@@ -25,6 +27,9 @@
 #include "support/TablePipeline.h"
 
 #include <QCloseEvent>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -548,4 +553,96 @@ TEST(PreviewModalLoopPrint, ImprimeWhileLaidOutPrintsTheWholeReportAtTheEnd)
     const QRegularExpressionMatch count = QRegularExpression("Pages:\\s+(\\d+)").match(QString::fromStdString(info));
     ASSERT_TRUE(count.hasMatch()) << info;
     EXPECT_EQ(count.captured(1).toInt(), pages);
+}
+
+namespace {
+
+// An outline entry as a reader sees it: its text, the page it opens, the entries under it.
+struct Entry {
+    QString text;
+    int page;
+    std::vector<Entry> under;
+    bool operator==(const Entry&) const = default;
+};
+
+void PrintTo(const Entry& e, std::ostream* os)
+{
+    *os << e.text.toStdString() << "@" << e.page << "{";
+    for (const Entry& u : e.under)
+        PrintTo(u, os), *os << " ";
+    *os << "}";
+}
+
+std::vector<Entry> entriesOf(const QJsonArray& outline)
+{
+    std::vector<Entry> out;
+    for (const QJsonValue& v : outline) {
+        const QJsonObject o = v.toObject();
+        out.push_back({o.value("title").toString(), o.value("destpageposfrom1").toInt(),
+                       entriesOf(o.value("kids").toArray())});
+    }
+    return out;
+}
+
+std::vector<Entry> entriesOf(QTreeWidgetItem* parent)
+{
+    std::vector<Entry> out;
+    for (int i = 0; i < parent->childCount(); ++i)
+        out.push_back({parent->child(i)->text(0), parent->child(i)->data(0, Qt::UserRole).toInt(),
+                       entriesOf(parent->child(i))});
+    return out;
+}
+
+// Boxes of two product lines, each in lots of 25 boxes: a lot group inside each line's.
+void linedLots(ReportDefinition& report, test::TablePipeline& data)
+{
+    groupedBoxes(report, data);
+    Group lot = report.groups.front();
+    lot.field = "LOTE";
+    lot.header.components.front().field = "LOTE";
+    report.groups.push_back(lot);
+    for (size_t i = 0; i < data.rows().size(); ++i)
+        data.rows()[i][QStringLiteral("LOTE")] = Variant::string("LOTE " + std::to_string(i / 25 + 1));
+}
+
+} // namespace
+
+TEST(PreviewNavigation, ThePdfOutlineIsThePreviewStructureWithTitleAndDate)
+{
+    if (test::commandOutput("command -v qpdf").empty() || test::commandOutput("command -v pdfinfo").empty())
+        GTEST_SKIP() << "qpdf or pdfinfo is not installed";
+    FormatSettings::setLibrary(FormatSettings::forLocale("pt_BR"));
+    test::TablePipeline data(linedRows());
+    ReportDefinition report;
+    linedLots(report, data);
+    TF_Preview preview;
+    preview.resize(900, 650);
+    preview.setReport(report);
+    preview.show();
+    layOut(preview);
+    ASSERT_GE(preview.ppViewer1->pageCount(), 3);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("estoque.pdf");
+    OutputFile out(path);
+    ReportPdf::write(report, out, QStringLiteral("Estoque Físico por Lote"));
+    out.commit();
+
+    const std::string quoted = "'" + path.toStdString() + "'";
+    const QJsonDocument json =
+        QJsonDocument::fromJson(QByteArray::fromStdString(test::commandOutput("qpdf --json --json-key=outlines " + quoted)));
+    const std::vector<Entry> pdf = entriesOf(json.object().value("outlines").toArray());
+    const std::vector<Entry> shown = entriesOf(preview.tvEstrutura->invisibleRootItem());
+    ASSERT_EQ(shown.size(), static_cast<size_t>(preview.ppViewer1->pageCount()));
+    EXPECT_EQ(pdf, shown);
+    // Nested: a line's lots under it.
+    ASSERT_FALSE(shown.front().under.empty());
+    EXPECT_EQ(shown.front().under.front().text, "BOVINOS");
+    EXPECT_FALSE(shown.front().under.front().under.empty());
+
+    const QString info = QString::fromStdString(test::commandOutput("pdfinfo " + quoted));
+    EXPECT_TRUE(info.contains(QRegularExpression("Title: +Estoque Físico por Lote\\n"))) << info.toStdString();
+    const QRegularExpressionMatch created = QRegularExpression("CreationDate: +(.+)\\n").match(info);
+    ASSERT_TRUE(created.hasMatch()) << info.toStdString();
+    EXPECT_TRUE(created.captured(1).contains(QString::number(QDate::currentDate().year()))) << info.toStdString();
 }

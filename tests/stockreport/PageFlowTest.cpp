@@ -9,6 +9,7 @@
 #include "stockreport/StockReport.h"
 #include "support/DemoPlantFixture.h"
 #include "support/PageCheck.h"
+#include "support/PageText.h"
 #include "support/StockRuns.h"
 
 namespace est03 {
@@ -56,9 +57,8 @@ TEST_P(PageFlowTest, EveryPageReadsOnItsOwn)
         StockReport* report = run.prepare();
         ASSERT_NE(report, nullptr);
         const report::PageModel pages = report->pages();
-        // The nomenclature report repeats no header over a page break.
-        const bool repeatsHeaders = report->layout().repeatGroupHeaders;
-        QStringList faults = test::PageCheck::faults(pages) + test::PageCheck::flowFaults(pages, repeatsHeaders);
+        QStringList faults = test::PageCheck::faults(pages) + test::PageCheck::flowFaults(pages)
+            + test::PageCheck::listFaults(pages);
         for (size_t level = 0; level < report->layout().groups.size(); ++level)
             if (report->layout().groups[level].keepTogether)
                 faults += test::PageCheck::keptGroupFaults(pages, static_cast<int>(level), pageBottom(pages));
@@ -66,6 +66,24 @@ TEST_P(PageFlowTest, EveryPageReadsOnItsOwn)
         EXPECT_TRUE(faults.isEmpty()) << name << " (mode " << mode << ", " << pages.pages.size()
                                       << " pages): " << faults.size() << " faults\n"
                                       << faults.mid(0, 12).join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+// A PDF, printed or sent from any path, takes the report's title: the one its
+// header prints, not the layout's name.
+TEST_P(PageFlowTest, TheDocumentIsTitledAsItsPagesAre)
+{
+    for (int mode : test::kRunModes) {
+        FilterState f = test::runFilters(GetParam(), mode);
+        ReportRun run(f);
+        test::fixFrame(run);
+        StockReport* report = run.prepare();
+        ASSERT_NE(report, nullptr);
+        const QString title = report->definition().title;
+        EXPECT_NE(title.toStdString(), report->layout().report);
+        const report::PageModel pages = report->pages();
+        ASSERT_FALSE(pages.pages.empty());
+        EXPECT_TRUE(test::textsOf(pages.pages.front()).contains(title)) << title.toStdString() << " (mode " << mode << ")";
     }
 }
 

@@ -16,7 +16,8 @@ namespace est03::test {
 // for one word), and a text that runs out of its box into the next one;
 // with the report's bands named, also a page that ends with a header, list
 // title or column heads and no row under them, and a page that goes on with
-// a group without that group's header on top.
+// a group without that group's header on top; and the faults of label lists
+// and totals (listFaults).
 class PageCheck {
 public:
     // The bands a page must not end with, by the start of their names.
@@ -24,7 +25,7 @@ public:
                                                 QStringLiteral("ListHeads")};
 
     // One line per fault of the pages' order: "page N: ...".
-    static QStringList flowFaults(const report::PageModel& model, bool continuationsRepeatHeaders)
+    static QStringList flowFaults(const report::PageModel& model)
     {
         QStringList out;
         for (const report::Page& page : model.pages) {
@@ -36,11 +37,46 @@ public:
                 if (last->band.startsWith(h))
                     out << QStringLiteral("page %1: ends with %2 \"%3\"").arg(page.absoluteNumber).arg(last->band, last->text);
             const report::Primitive* first = content.front();
-            if (continuationsRepeatHeaders && page.absoluteNumber > 1 && !first->band.startsWith(kHeaders.front())
+            if (page.absoluteNumber > 1 && !first->band.startsWith(kHeaders.front())
                 && first->band != QStringLiteral("Summary"))
                 out << QStringLiteral("page %1: goes on with %2 \"%3\" under no group header")
                            .arg(page.absoluteNumber)
                            .arg(first->band, first->text);
+        }
+        return out;
+    }
+
+    // One line per fault of the label lists and the totals: a row that ends a page
+    // while its list opens the next, a page of list lines with no row or
+    // continuation naming their row above them, a page whose only content is
+    // totals (under its frame and reprinted group headers), and a line that
+    // prints some figures as zeros and leaves others blank.
+    static QStringList listFaults(const report::PageModel& model)
+    {
+        QStringList out;
+        const report::Primitive* lastOfPrevious = nullptr;
+        for (const report::Page& page : model.pages) {
+            const std::vector<const report::Primitive*> content = withoutHeaders(contentOf(page));
+            if (content.empty())
+                continue;
+            const QString& opening = content.front()->band;
+            if (lastOfPrevious && isRow(*lastOfPrevious) && (opening == kListTitle || opening == kListHeads))
+                out << QStringLiteral("page %1: row \"%2\" ends the page, its list opens page %3")
+                           .arg(page.absoluteNumber - 1)
+                           .arg(lastOfPrevious->text)
+                           .arg(page.absoluteNumber);
+            lastOfPrevious = contentOf(page).back();
+            for (const report::Primitive* p : content) {
+                if (isRow(*p) || p->band == kListContinued)
+                    break;
+                if (p->band == kListRow) {
+                    out << QStringLiteral("page %1: list line \"%2\" under no row").arg(page.absoluteNumber).arg(p->text);
+                    break;
+                }
+            }
+            if (std::all_of(content.begin(), content.end(), [](const report::Primitive* p) { return isTotal(p->band); }))
+                out << QStringLiteral("page %1: totals alone (\"%2\")").arg(page.absoluteNumber).arg(content.front()->text);
+            out += mixedZeroFaults(page, content);
         }
         return out;
     }
@@ -92,6 +128,59 @@ public:
     }
 
 private:
+    inline static const QString kListTitle = QStringLiteral("ListTitle");
+    inline static const QString kListHeads = QStringLiteral("ListHeads");
+    inline static const QString kListRow = QStringLiteral("ListRow");
+    inline static const QString kListContinued = QStringLiteral("ListContinued");
+
+    static bool isTotal(const QString& band)
+    {
+        return band.startsWith(QStringLiteral("GroupFooter")) || band == QStringLiteral("Summary");
+    }
+
+    // A report row: any band of the content that is not a group's, a list's or the summary.
+    static bool isRow(const report::Primitive& p)
+    {
+        return !p.band.startsWith(QStringLiteral("Group")) && !p.band.startsWith(QStringLiteral("List"))
+            && p.band != QStringLiteral("Summary");
+    }
+
+    static std::vector<const report::Primitive*> withoutHeaders(std::vector<const report::Primitive*> content)
+    {
+        std::erase_if(content, [](const report::Primitive* p) { return p->band.startsWith(kHeaders.front()); });
+        return content;
+    }
+
+    static bool isZero(const QString& text)
+    {
+        return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) {
+            return c == QLatin1Char('0') || c == QLatin1Char(',') || c == QLatin1Char('.');
+        });
+    }
+
+    // The figures of a line (right-aligned texts of one band at one height)
+    // that print zeros beside others left blank.
+    static QStringList mixedZeroFaults(const report::Page& page, const std::vector<const report::Primitive*>& content)
+    {
+        QStringList out;
+        for (const report::Primitive* zero : content) {
+            if (zero->kind != report::Primitive::Kind::Text || !(zero->alignment & Qt::AlignRight) || !isZero(zero->text))
+                continue;
+            const bool blankBeside = std::any_of(content.begin(), content.end(), [zero](const report::Primitive* p) {
+                return p->kind == report::Primitive::Kind::Text && p->band == zero->band
+                    && (p->alignment & Qt::AlignRight) && p->text.isEmpty()
+                    && std::abs(p->rect.top() - zero->rect.top()) < 0.05;
+            });
+            if (blankBeside)
+                out << QStringLiteral("page %1: \"%2\" at %3 mm beside blank figures")
+                           .arg(page.absoluteNumber)
+                           .arg(zero->text)
+                           .arg(zero->rect.left(), 0, 'f', 1);
+        }
+        out.removeDuplicates();
+        return out;
+    }
+
     // The items of the page between its header and its footer, in the order laid out.
     static std::vector<const report::Primitive*> contentOf(const report::Page& page)
     {

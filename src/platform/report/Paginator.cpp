@@ -1,5 +1,6 @@
 #include "platform/report/Paginator.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/report/BandWalk.h"
@@ -245,9 +246,12 @@ void Paginator::placeBand(Band& band, bool forceOnPage, double xOffset)
     if (!band.visible)
         return;
     const double height = bandHeight(band);
-    if (!m_pageOpen || (!forceOnPage && m_y + height > bottomLimit() + 1e-9))
-        newPage();
+    if (!m_pageOpen || (!forceOnPage && m_y + std::max(height, leadIn(band)) > bottomLimit() + 1e-9))
+        if (!isTotals(band) || !carryLastRow(height))
+            newPage();
     const double top = m_y;
+    if (&band == &m_report.detail)
+        m_detailTop = RowStart{m_pageCount, {m_page.items.size(), top}, {m_page.items.size(), top}, m_outline.size()};
     for (const Component& c : band.components)
         if (c.visible && c.kind != Component::Kind::SubReport)
             put(band, c, m_report.page.marginLeft + xOffset + c.rect.x(), top + c.rect.y() + growthOf(band, c.below));
@@ -264,6 +268,90 @@ void Paginator::placeBand(Band& band, bool forceOnPage, double xOffset)
                 m_y = std::max(m_y, bandEnd);
             stacked = true;
         }
+}
+
+bool Paginator::isTotals(const Band& band) const
+{
+    return &band == &m_report.summary
+        || std::any_of(m_report.groups.begin(), m_report.groups.end(), [&band](const Group& g) { return &band == &g.footer; });
+}
+
+bool Paginator::carryLastRow(double totalsHeight)
+{
+    if (!m_pageOpen || !m_rowStart || m_rowStart->page != m_pageCount || m_rowStart->lead.item <= m_bodyStart.item)
+        return false;
+    if (m_keep && m_keep->page == m_pageCount && m_keep->y > contentTop() + 1e-9)
+        return false;   // the kept group moves whole instead
+    const RowStart start = *m_rowStart;
+    // The headers of the groups the row opened print again over the break
+    // where the groups ask for it; the others go along.
+    bool reprinted = true;
+    for (size_t i = start.lead.item; i < start.row.item; ++i)
+        reprinted = reprinted && std::any_of(m_report.groups.begin(), m_report.groups.end(), [&](const Group& g) {
+            return g.reprintHeader && !g.header.name.isEmpty() && g.header.name == m_page.items[i].band;
+        });
+    const Cut from = reprinted ? start.row : start.lead;
+    if (m_bodyStart.y + (m_y - from.y) + totalsHeight > bottomLimit() + 1e-9)
+        return false;
+    std::vector<Primitive> moved(std::make_move_iterator(m_page.items.begin() + static_cast<long>(from.item)),
+                                 std::make_move_iterator(m_page.items.end()));
+    m_page.items.erase(m_page.items.begin() + static_cast<long>(start.lead.item), m_page.items.end());
+    std::vector<Deferred> movedDeferred;
+    for (auto d = m_deferred.begin(); d != m_deferred.end();) {
+        if (d->item >= from.item)
+            movedDeferred.push_back({d->item - from.item, d->system, d->pattern});
+        if (d->item >= start.lead.item)
+            d = m_deferred.erase(d);
+        else
+            ++d;
+    }
+    // The row's groups start on the next page now.
+    for (size_t i = start.outline; i < m_outline.size(); ++i)
+        m_outline[i].page = static_cast<int>(m_pageCount + 1);
+    const double carried = m_y - from.y;
+    // The row is inside every group: the new page names them all, also those
+    // whose footers are carried with it.
+    const std::vector<bool> open = std::exchange(m_groupOpen, std::vector<bool>(m_groupOpen.size(), true));
+    newPage();
+    m_groupOpen = open;
+    const size_t base = m_page.items.size();
+    const double shift = m_y - from.y;
+    for (Primitive& p : moved) {
+        p.rect.translate(0, shift);
+        m_page.items.push_back(std::move(p));
+    }
+    for (Deferred& d : movedDeferred) {
+        d.item += base;
+        m_deferred.push_back(std::move(d));
+    }
+    m_y += carried;
+    m_rowStart.reset();
+    return true;
+}
+
+double Paginator::leadIn(const Band& band, bool ahead) const
+{
+    for (const Component& c : band.components) {
+        if (!c.visible || c.kind != Component::Kind::SubReport || !c.subReport)
+            continue;
+        const SubReport& sub = *c.subReport;
+        if (!ahead) {
+            sub.pipeline->first();
+            if (sub.pipeline->eof() && !sub.printWhenEmpty)
+                continue;
+        }
+        return c.rect.y() + (sub.title.visible ? sub.title.height : 0)
+            + (sub.columnHeader.visible ? sub.columnHeader.height : 0) + sub.detail.height;
+    }
+    return 0;
+}
+
+void Paginator::continueList(SubReport& sub, DataPipeline* row, double x)
+{
+    newPage();
+    m_source = row;
+    placeBand(sub.continued, true, x);
+    m_source = sub.pipeline;
 }
 
 void Paginator::placeColumnHeaders(SubReport& sub, double x)
@@ -296,14 +384,14 @@ bool Paginator::placeSubReport(SubReport& sub, double x, double y)
     // The title and the heads go with the first row: never alone at a page's end.
     const double titleHeight = sub.title.visible ? sub.title.height : 0;
     if (m_pageOpen && m_y + titleHeight + headerHeight + rowHeight > bottomLimit() + 1e-9)
-        newPage();
+        continueList(sub, parent, x);
     placeBand(sub.title, false, x);
     if (m_y + headerHeight + rowHeight > bottomLimit() + 1e-9)
-        newPage();
+        continueList(sub, parent, x);
     placeColumnHeaders(sub, x);
     while (!sub.pipeline->eof()) {
         if (m_y + rowHeight > bottomLimit() + 1e-9) {
-            newPage();
+            continueList(sub, parent, x);
             placeColumnHeaders(sub, x);
             m_bodyStart = {m_page.items.size(), m_y};   // the heads go on: not the list's own
         }
@@ -317,6 +405,7 @@ bool Paginator::placeSubReport(SubReport& sub, double x, double y)
         m_y = rowTop + rowHeight;
     }
     placeBand(sub.summary, false, x);
+    m_y = std::min(m_y + sub.spaceAfter, bottomLimit());
     m_inFooter = inFooter;
     m_source = parent;
     return true;
@@ -387,7 +476,9 @@ void Paginator::put(const Band& band, const Component& c, double x, double y)
         // A text on one line never runs into its neighbour: what its box
         // cannot hold ends in "…". Figures and dates are sized by their layout
         // and print whole (and are not measured row by row).
-        const Variant v = fieldValue(c.field);
+        Variant v = fieldValue(c.field);
+        if (c.zeroWhenNull && v.isNull())
+            v = Variant::integer(0);
         p.text = QString::fromStdString(formatValue(c.displayFormat.toStdString(), v, m_format));
         if (v.isText() && !TextMeasurer::fits(p.text, c.font, c.rect.width()))
             p.text = TextMeasurer::elided(p.text, c.font, c.rect.width());
@@ -477,7 +568,7 @@ void Paginator::keepHeadersWithRow(size_t fromLevel)
     // a page never ends with a header and nothing under it.
     if (!m_pageOpen || fromLevel >= m_report.groups.size())
         return;
-    double height = m_report.detail.visible ? m_report.detail.height : 0;
+    double height = m_report.detail.visible ? std::max(m_report.detail.height, leadIn(m_report.detail, true)) : 0;
     for (size_t level = fromLevel; level < m_report.groups.size(); ++level) {
         const Group& g = m_report.groups[level];
         if (g.newPage || g.resetPageNumber)
@@ -593,13 +684,28 @@ void Paginator::run(PageSink& sink, const Progress& progress)
         size_t lastReported = 0;
         Walk(Paginator& p, const Progress& progress) : p(p), progress(progress) {}
         void groupEnd(size_t level) override { p.endGroup(level); }
-        void groupsStarting(size_t fromLevel) override { p.keepHeadersWithRow(fromLevel); }
+        void groupsStarting(size_t fromLevel) override
+        {
+            p.keepHeadersWithRow(fromLevel);
+            if (p.m_pageOpen)
+                p.m_groupsStart = RowStart{p.m_pageCount, {p.m_page.items.size(), p.m_y}, {}, p.m_outline.size()};
+        }
         void groupStart(size_t level) override { p.startGroup(level); }
         void row() override
         {
             p.m_totals.add(p.m_bands, *p.m_report.pipeline, p.m_format);
+            p.m_detailTop.reset();
             p.placeBand(p.m_report.detail);
             p.m_lastRow.take(*p.m_report.pipeline);
+            p.m_rowStart.reset();
+            if (p.m_detailTop && p.m_detailTop->page == p.m_pageCount) {
+                // On the page it began on (its lists did not go on past it).
+                RowStart start = *p.m_detailTop;
+                if (p.m_groupsStart && p.m_groupsStart->page == p.m_pageCount && p.m_groupsStart->lead.item <= start.row.item)
+                    start = RowStart{p.m_pageCount, p.m_groupsStart->lead, start.row, p.m_groupsStart->outline};
+                p.m_rowStart = start;
+            }
+            p.m_groupsStart.reset();
             if (progress && p.m_pageCount != lastReported) {
                 lastReported = p.m_pageCount;
                 if (!progress(static_cast<int>(lastReported)))

@@ -81,6 +81,12 @@ private:
     void placeBand(Band& band, bool forceOnPage = false, double xOffset = 0);
     // False when it printed nothing (no rows, and it prints nothing then).
     bool placeSubReport(SubReport& sub, double x, double y);
+    // The height from the band's top that must fit on the page with it: down to
+    // the first line of the first list it prints (ahead of its row: of the
+    // first list it shows, rows or not).
+    double leadIn(const Band& band, bool ahead = false) const;
+    // A new page for a list that goes on: the line naming its row, then its heads.
+    void continueList(SubReport& sub, DataPipeline* row, double x);
     void placeColumnHeaders(SubReport& sub, double x);
     // The band's height for the current row: stretching memos make it taller.
     double bandHeight(const Band& band) const;
@@ -94,6 +100,11 @@ private:
     // Prints again, under the page header, the headers of the open groups that ask for it.
     void reprintHeaders(size_t levels);
     void keepHeadersWithRow(size_t fromLevel);
+    // Totals that do not fit under the page's last row take that row (and what
+    // followed it) to the next page, so that a page never holds totals alone;
+    // false when that would empty the page or not fit the next one.
+    bool carryLastRow(double totalsHeight);
+    bool isTotals(const Band& band) const;
     void endGroup(size_t level);
     std::vector<const Band*> reportBands();
     std::vector<const Band*> m_bands;      // the report's own bands, gathered once per run
@@ -119,6 +130,16 @@ private:
     // level (m_frameCuts[k]: those of levels below k), and where its own rows begin.
     std::vector<Cut> m_frameCuts;
     Cut m_bodyStart{0, 0};
+    // Where the last report row began on its page: at its own band, and above
+    // the headers of the groups it opened.
+    struct RowStart {
+        size_t page;
+        Cut lead, row;
+        size_t outline;   // the outline nodes from here on are its groups'
+    };
+    std::optional<RowStart> m_rowStart;
+    std::optional<RowStart> m_groupsStart;   // set where groups start, before their headers
+    std::optional<RowStart> m_detailTop;     // where the detail band began
     std::vector<bool> m_groupOpen;         // levels whose header is out and whose footer is not yet
     RunningTotals m_totals;
     LastRowSnapshot m_lastRow;             // the last row, for the footers

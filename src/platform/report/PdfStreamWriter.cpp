@@ -1,11 +1,13 @@
 #include "platform/report/PdfStreamWriter.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QImage>
 #include <charconv>
 #include <stdexcept>
 #include <zlib.h>
 
+#include "platform/report/OutlineTree.h"
 #include "platform/report/PdfFont.h"
 
 namespace est03::report {
@@ -105,7 +107,7 @@ struct PdfStreamWriter::FontSlot {
 
 PdfStreamWriter::PdfStreamWriter(Sink out, QSizeF pageSizeMm, const QString& title)
     : m_deflate(std::make_unique<Deflater>()), m_out(std::move(out)), m_width(pageSizeMm.width() * kPointsPerMm),
-      m_height(pageSizeMm.height() * kPointsPerMm), m_title(title)
+      m_height(pageSizeMm.height() * kPointsPerMm), m_title(title), m_created(QDateTime::currentDateTime())
 {
     m_offsets.assign(kInfo + 1, 0);
     m_buffer.reserve(1 << 20);
@@ -395,7 +397,45 @@ void PdfStreamWriter::page(Page&& page)
     m_pages.push_back(object);
 }
 
-void PdfStreamWriter::finish(const std::vector<int>& sectionPages, std::vector<OutlineNode>)
+namespace {
+
+// PDF's date string: D:YYYYMMDDHHmmSS and the offset from UTC, +HH'mm'.
+std::string pdfDate(const QDateTime& time)
+{
+    const int offset = time.offsetFromUtc() / 60;
+    const int minutes = offset < 0 ? -offset : offset;
+    return (time.toString(QStringLiteral("(D:yyyyMMddHHmmss")) + (offset < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+            + QStringLiteral("%1'%2')").arg(minutes / 60, 2, 10, QLatin1Char('0')).arg(minutes % 60, 2, 10, QLatin1Char('0')))
+        .toStdString();
+}
+
+} // namespace
+
+PdfStreamWriter::OutlineLevel PdfStreamWriter::writeOutline(const std::vector<OutlineEntry>& entries, int parent)
+{
+    std::vector<int> objects;
+    for (size_t i = 0; i < entries.size(); ++i)
+        objects.push_back(reserve());
+    OutlineLevel level{objects.empty() ? 0 : objects.front(), objects.empty() ? 0 : objects.back(), 0};
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const OutlineEntry& e = entries[i];
+        std::string dict = "<< /Title " + hexText(e.text) + " /Parent " + ref(parent);
+        if (i > 0)
+            dict += " /Prev " + ref(objects[i - 1]);
+        if (i + 1 < entries.size())
+            dict += " /Next " + ref(objects[i + 1]);
+        const OutlineLevel below = writeOutline(e.children, objects[i]);
+        if (below.shown)
+            dict += " /First " + ref(below.first) + " /Last " + ref(below.last) + " /Count " + std::to_string(below.shown);
+        level.shown += 1 + below.shown;
+        dict += " /Dest [" + ref(m_pages[static_cast<size_t>(e.page - 1)]) + " /Fit] >>\nendobj\n";
+        beginObject(objects[i]);
+        append(dict);
+    }
+    return level;
+}
+
+void PdfStreamWriter::finish(const std::vector<int>& sectionPages, std::vector<OutlineNode> outline)
 {
     // The page counts, now that they are known.
     for (CountText& waiting : m_counts) {
@@ -438,10 +478,19 @@ void PdfStreamWriter::finish(const std::vector<int>& sectionPages, std::vector<O
         kids += ref(page) + " ";
     beginObject(kPageTree);
     append("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(m_pages.size()) + " >>\nendobj\n");
+    // The outline: the pages and the groups that start on them, as the preview lists them.
+    const int outlineRoot = reserve();
+    const OutlineLevel top = writeOutline(OutlineTree::build(pageCount(), outline), outlineRoot);
+    beginObject(outlineRoot);
+    append("<< /Type /Outlines"
+           + (top.shown ? " /First " + ref(top.first) + " /Last " + ref(top.last) : std::string()) + " /Count "
+           + std::to_string(top.shown) + " >>\nendobj\n");
     beginObject(kInfo);
-    append("<< /Producer (EST03) /Creator (EST03) /Title " + hexText(m_title) + " >>\nendobj\n");
+    append("<< /Producer (EST03) /Creator (EST03) /Title " + hexText(m_title) + " /CreationDate "
+         + pdfDate(m_created) + " >>\nendobj\n");
     beginObject(kCatalog);
-    append("<< /Type /Catalog /Pages " + ref(kPageTree) + " >>\nendobj\n");
+    append("<< /Type /Catalog /Pages " + ref(kPageTree) + " /Outlines " + ref(outlineRoot)
+         + " /PageMode /UseOutlines >>\nendobj\n");
     const qint64 xref = m_written + static_cast<qint64>(m_buffer.size());
     std::string table = "xref\n0 " + std::to_string(m_offsets.size()) + "\n0000000000 65535 f \n";
     char line[32];

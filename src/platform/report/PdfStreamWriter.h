@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QDateTime>
 #include <QSizeF>
 #include <QString>
 #include <functional>
@@ -15,12 +16,14 @@
 namespace est03::report {
 
 class PdfFont;
+struct OutlineEntry;
 
 // Writes a report's pages to a PDF file as they close, so memory stays flat
 // however long the report: each page's content goes out at once; the page
 // counts ("Página 5 de 312") are small forms drawn where the count goes and
 // written when the count is known; the fonts (the used glyphs only) and the
-// page tree come last. Text is real text in an embedded font, searchable and
+// page tree come last, with the outline (the pages and the groups that start
+// on them) and the creation date. Text is real text in an embedded font, searchable and
 // selectable. The bytes go to a sink its owner provides (a file), which
 // throws when they cannot be written.
 class PdfStreamWriter : public PageSink {
@@ -52,6 +55,12 @@ private:
         QRgb fill = 0xFF000000;   // black, the default
     };
 
+    // Outline entries of one level: their first and last objects, and how many
+    // entries show with them and all below them open.
+    struct OutlineLevel {
+        int first, last, shown;
+    };
+    OutlineLevel writeOutline(const std::vector<OutlineEntry>& entries, int parent);
     void fillColour(std::string& out, const QColor& colour);
     int reserve();
     void beginObject(int object);
@@ -74,6 +83,7 @@ private:
     std::vector<CountText> m_counts;
     double m_width, m_height;         // points
     QString m_title;
+    QDateTime m_created;
     State m_state;
     std::string m_encoded;   // the text being drawn, in the font's encoding
 };

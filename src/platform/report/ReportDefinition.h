@@ -56,6 +56,7 @@ struct Component {
     int resetGroup = -1;          // Calc: the group level whose header resets it; -1 the whole report
                                   // (a total is known by its band and its name, which it must have)
     bool checked = false;         // CheckBox without a field
+    bool zeroWhenNull = false;    // DataText: a field without a value prints as zero, in its format
     bool stretch = false;         // Memo, DataMemo: grows, and its band with it, to hold the whole text
     QString below;                // the stretching memo of the band this component moves down with
     std::function<double(const TotalOf&)> expression;   // Calc of kind Expression
@@ -103,9 +104,11 @@ struct Group {
 
 // Rows of their own pipeline printed inside a band: a title once, then the
 // items in `columns` columns filled left to right, row by row, each column
-// headed by the column-head band (again after a page break), then a summary.
-// Every grid row is one detail height, so columns never drift apart. Totals in
-// its bands count its own rows, from zero at each printing.
+// headed by the column-head band (again after a page break, under the
+// continuation band, which reads the band's own row and names it), then a
+// summary. Every grid row is one detail height, so columns never drift apart.
+// Totals in its bands count its own rows, from zero at each printing. The band
+// that holds it starts a page rather than leave its first line for the next.
 struct SubReport {
     DataPipeline* pipeline = nullptr;
     int columns = 1;
@@ -115,6 +118,8 @@ struct SubReport {
     Band columnHeader;
     Band detail;
     Band summary;
+    Band continued;
+    double spaceAfter = 0;         // mm left below it, apart from what follows
 };
 
 struct PageSetup {

@@ -58,11 +58,25 @@ void show(Band& band, const char* caption, const char* value, bool visible)
     component(band, value).visible = visible;
 }
 
+// The title the header prints: fixed in the address layouts, by the grouping's
+// columns in the product lists, by the run's kind in the others.
+QString printedTitle(const StockLayout& layout, const FilterState& f)
+{
+    const bool analytic = f.rgTipoRelatorio == 0 || layout.addressed();
+    if (layout.family == LayoutFamily::ProductList) {
+        const StockGrouping* g = StockQueries::grouping(f.cmbQuebra);
+        const ProductColumns& p = StockLayouts::productColumns(g && g->agrupaValidade != 0, g && g->agrupaSif != 0);
+        return QString::fromUtf8(analytic ? p.titleAnalytic : p.titleSynthetic);
+    }
+    return QString::fromUtf8(analytic ? layout.titleAnalytic : layout.titleSynthetic);
+}
+
 } // namespace
 
 void HeaderFill::install(report::ReportDefinition& report, const StockLayout& layout, const FilterState& filters,
                          Sources sources)
 {
+    report.title = printedTitle(layout, filters);   // the document's title too
     report::ReportDefinition* r = &report;
     const StockLayout* l = &layout;
     const FilterState* f = &filters;
@@ -153,35 +167,28 @@ void HeaderFill::fill(report::ReportDefinition& report, const StockLayout& layou
     component(h, "lblEmbalagem").text =
         dateText(f.DT_EmbalagemInicio) + QStringLiteral(" a ") + dateText(f.DT_EmbalagemFim);
 
-    Component& title = component(h, "lblTitulo");
-    if (!layout.addressed()) {
-        // The company comes with the summary's rows; a run without rows
-        // names it as the panel does.
-        Component& company = component(h, "lblEmpresa");
-        const bool noRow = report.pipeline && report.pipeline->value(company.field).isEmptyOrNull();
-        company.kind = noRow ? Component::Kind::Label : Component::Kind::DataText;
-        company.text = noRow ? companyCaption(f) : QString();
-    }
+    component(h, "lblTitulo").text = report.title = printedTitle(layout, f);
     if (layout.addressed()) {
         component(h, "lblEmpresa").text =
             QStringLiteral("( ") + f.edt_empresa + QStringLiteral(" )") + QStringLiteral(" - ") + f.lbl_EmpresaDescricao;
         component(h, "lblEndereco").text =
             f.Pnl_EstruturaEndereco ? structuredAddress(f) : coded(f.Edt_Endereco, f.lblEnderecoDescricao);
         component(report.pageFooter, "lblUsuario").text = sources.user ? sources.user() : QString();
-        title.text = QString::fromUtf8(layout.titleAnalytic);   // fixed in each of the two layouts
-    } else if (layout.family == LayoutFamily::ProductList) {
-        placeProductColumns(report, f);
-    } else {
-        title.text = QString::fromUtf8(f.rgTipoRelatorio == 0 ? layout.titleAnalytic : layout.titleSynthetic);
+        return;
     }
+    // The company comes with the summary's rows; a run without rows names it as the panel does.
+    Component& company = component(h, "lblEmpresa");
+    const bool noRow = report.pipeline && report.pipeline->value(company.field).isEmptyOrNull();
+    company.kind = noRow ? Component::Kind::Label : Component::Kind::DataText;
+    company.text = noRow ? companyCaption(f) : QString();
+    if (layout.family == LayoutFamily::ProductList)
+        placeProductColumns(report, f);
 }
 
 void HeaderFill::placeProductColumns(report::ReportDefinition& report, const FilterState& f)
 {
     const StockGrouping* g = StockQueries::grouping(f.cmbQuebra);
     const ProductColumns* p = &StockLayouts::productColumns(g && g->agrupaValidade != 0, g && g->agrupaSif != 0);
-    component(report.pageHeader, "lblTitulo").text =
-        QString::fromUtf8(f.rgTipoRelatorio == 0 ? p->titleAnalytic : p->titleSynthetic);
     Band& heads = report.groups.front().header;
     Band& detail = report.detail;
     auto place = [&](const char* head, const char* field, double headX, double fieldX) {

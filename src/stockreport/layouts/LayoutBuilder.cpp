@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/report/Components.h"
+#include "platform/report/DataPipeline.h"
 #include "platform/report/TextMeasurer.h"
 #include "platform/variant/DisplayFormat.h"
 #include "platform/variant/FormatSettings.h"
@@ -373,13 +374,18 @@ void addHeaderPieces(Band& band, const LayoutGroup& g, const Family& f, double w
     }
 }
 
-// A label list: the caption, the column heads and the box line, in four columns.
-std::shared_ptr<report::SubReport> labelList(LabelForm form, report::DataPipeline* rows, const QString& caption)
+// The room a label list's column takes at least: a box line and the gap to the next.
+constexpr double kListColumn = 49.32;
+
+// A label list: the caption, the column heads and the box line, in as many
+// columns as the band's width holds (four on portrait paper).
+std::shared_ptr<report::SubReport> labelList(LabelForm form, report::DataPipeline* rows, const QString& caption,
+                                             double width)
 {
     auto sub = std::make_shared<report::SubReport>();
     sub->pipeline = rows;
-    sub->columns = 4;
-    sub->columnWidth = 49.32;
+    sub->columns = std::max(1, static_cast<int>(width / kListColumn + 1e-6));
+    sub->columnWidth = width / sub->columns;
     sub->printWhenEmpty = false;   // a row without such boxes shows no empty list
     const FontSpec bold = make::font(7, true);
     const FontSpec font = make::font(7);
@@ -420,12 +426,44 @@ std::shared_ptr<report::SubReport> labelList(LabelForm form, report::DataPipelin
     return sub;
 }
 
-Component listComponent(const char* name, std::shared_ptr<report::SubReport> sub)
+// The columns that name a row: its texts and dates, not its figures.
+std::vector<GridColumn> namingColumns(const Family& f)
 {
+    std::vector<GridColumn> naming;
+    for (const GridColumn& c : f.columns)
+        if (c.quantity == Quantity::None && c.total == Total::None && c.headX < 0)
+            naming.push_back(c);
+    return naming;
+}
+
+// The line over a list's heads on each page it goes on: its row's names, "(continuação)".
+void addContinuation(report::SubReport& sub, const Family& f)
+{
+    sub.continued.name = QString::fromUtf8(LayoutBuilder::kListContinuedBand);
+    sub.continued.height = 3.4;
+    sub.continued.components.push_back(make::label(QStringLiteral("lblContinuacao"),
+                                                   QRectF(0, 0.2, sub.columns * sub.columnWidth, 3.0),
+                                                   {}, make::font(7, true)));
+    sub.continued.beforePrint = [naming = namingColumns(f)](Band& band, const report::PrintContext& context) {
+        QStringList names;
+        for (const GridColumn& c : naming)
+            names << QString::fromStdString(formatValue(c.format.toStdString(), context.row->value(c.field),
+                                                        FormatSettings::library()))
+                         .trimmed();
+        names.removeAll(QString());
+        band.components.front().text = names.join(QLatin1Char(' ')) + QStringLiteral(" (continuação)");
+    };
+}
+
+// A list right under its row, with room below it before the next row.
+Component listComponent(const char* name, std::shared_ptr<report::SubReport> sub, const Family& f)
+{
+    addContinuation(*sub, f);
+    sub->spaceAfter = 1.6;
     Component c;
     c.kind = Component::Kind::SubReport;
     c.name = QString::fromUtf8(name);
-    c.rect = QRectF(0, 5.0, 4 * 49.32, 0);
+    c.rect = QRectF(0, f.detailHeight + 0.4, sub->columns * sub->columnWidth, 0);
     c.visible = false;   // the detail band shows the lists an analytic run asks for
     c.subReport = std::move(sub);
     return c;
@@ -438,6 +476,7 @@ const char* const LayoutBuilder::kAddressedList = "srEnderecadas";
 const char* const LayoutBuilder::kListCaption = "lblEtiquetas";
 const char* const LayoutBuilder::kListTitleBand = "ListTitle";
 const char* const LayoutBuilder::kListHeadsBand = "ListHeads";
+const char* const LayoutBuilder::kListContinuedBand = "ListContinued";
 
 void LayoutBuilder::build(report::ReportDefinition& r, const StockLayout& layout, report::DataPipeline* rows,
                           Lists lists)
@@ -457,7 +496,7 @@ void LayoutBuilder::build(report::ReportDefinition& r, const StockLayout& layout
         Group g;
         g.field = QString::fromUtf8(lg.field);
         g.keepTogether = lg.keepTogether;
-        g.reprintHeader = layout.repeatGroupHeaders;
+        g.reprintHeader = true;   // a page that goes on with a group names it again
         g.resetPageNumber = lg.restartPages;
         g.header.name = QStringLiteral("GroupHeader%1").arg(level);
         g.footer.name = QStringLiteral("GroupFooter%1").arg(level);
@@ -492,16 +531,22 @@ void LayoutBuilder::build(report::ReportDefinition& r, const StockLayout& layout
     for (const auto& [from, to] : f.yellow)
         d.components.push_back(make::shape(QStringLiteral("shpDetalhe%1").arg(from), QRectF(from, 0, to - from, f.detailHeight),
                                      kYellow));
-    for (const GridColumn& c : f.columns)
+    for (const GridColumn& c : f.columns) {
         d.components.push_back(make::dataText(c.field, QRectF(c.x, 0.1, c.width, f.detailHeight - 0.2), c.field,
                                               c.format, make::font(kRowPoints), c.alignment));
+        // A block without boxes prints its zeros as the totals do.
+        d.components.back().zeroWhenNull =
+            (c.total == Total::Sum || c.total == Total::Field) && c.quantity != Quantity::Average;
+    }
     if (lists.analytic && layout.analyticForm != LabelForm::None)
         d.components.push_back(listComponent(
             kAnalyticList, labelList(layout.analyticForm, lists.analytic,
-                                     layout.analyticTitled ? QStringLiteral("Etiquetas") : QString())));
+                                     layout.analyticTitled ? QStringLiteral("Etiquetas") : QString(), width),
+            f));
     if (lists.addressed && layout.addressedForm != LabelForm::None)
         d.components.push_back(
-            listComponent(kAddressedList, labelList(layout.addressedForm, lists.addressed, QStringLiteral("Endereçadas"))));
+            listComponent(kAddressedList, labelList(layout.addressedForm, lists.addressed, QStringLiteral("Endereçadas"), width),
+                          f));
 
     addTotals(r.summary, f, QString::fromUtf8(layout.grandTotal), -1, width);
     r.summary.name = QStringLiteral("Summary");

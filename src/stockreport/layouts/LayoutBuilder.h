@@ -24,9 +24,10 @@ public:
     static const char* const kAnalyticList;
     static const char* const kAddressedList;
     static const char* const kListCaption;
-    // The names of a label list's title and column-head bands, as its pages show them.
+    // The names of a label list's title, column-head and continuation bands, as its pages show them.
     static const char* const kListTitleBand;
     static const char* const kListHeadsBand;
+    static const char* const kListContinuedBand;
 };
 
 } // namespace est03

@@ -121,6 +121,9 @@ void ReportFrame::build(report::ReportDefinition& r, const StockLayout& layout)
     page.marginLeft = page.marginTop = page.marginRight = page.marginBottom = kMargin;
     const double w = bandWidth(layout.paper);
     const bool address = layout.addressed();
+    // The wider landscape paper spreads the frame's places across its width.
+    const double spread = layout.paper == LayoutPaper::A4Landscape ? w / bandWidth(LayoutPaper::A4) : 1.0;
+    const double rightCaptionEnd = kRightCaptionEnd * spread, rightValue = kRightValue * spread;
 
     auto& h = r.pageHeader.components;
     r.pageHeader.name = QString::fromUtf8(layout.headerHandler).chopped(11);   // "...BeforePrint"
@@ -143,9 +146,9 @@ void ReportFrame::build(report::ReportDefinition& r, const StockLayout& layout)
     else
         h.push_back(make::dataText(QStringLiteral("lblEmpresa"), QRectF(kLeftValue, 20.4, 120, kTextHeight),
                                    QStringLiteral("P_EMPRESA"), {}, value));
-    h.push_back(make::label(QStringLiteral("capEstoqueEm"), QRectF(153.2, 20.4, 17, kTextHeight),
+    h.push_back(make::label(QStringLiteral("capEstoqueEm"), QRectF(153.2 * spread, 20.4, 17, kTextHeight),
                             QStringLiteral("Estoque em:"), caption));
-    h.push_back(make::system(QStringLiteral("sysEstoqueEm"), QRectF(170.4, 20.4, w - 170.4, kTextHeight),
+    h.push_back(make::system(QStringLiteral("sysEstoqueEm"), QRectF(170.4 * spread, 20.4, w - 170.4 * spread, kTextHeight),
                              Component::System::PrintDateTime, caption));
 
     // Everything from the species row down moves with the SIF memo, and from
@@ -157,14 +160,14 @@ void ReportFrame::build(report::ReportDefinition& r, const StockLayout& layout)
             return QStringLiteral("memoSIF");
         return {};
     };
-    const double rightWidth = w - kBoxWidth - 1.0 - kRightValue;
+    const double rightWidth = w - kBoxWidth - 1.0 - rightValue;
     for (int row = 0; row < rowCount(layout); ++row) {
         const BlockRow& b = kRows[row];
         const double y = rowTop(row);
         const QString name = QString::fromUtf8(b.left);
         Component cap = make::label(captionName(name), QRectF(0, y, kLeftValue - 0.8, kTextHeight),
                                     QString::fromUtf8(b.leftCaption), caption, kRight);
-        Component val = make::label(name, QRectF(kLeftValue, y, kRightCaptionEnd - 26 - kLeftValue, kTextHeight),
+        Component val = make::label(name, QRectF(kLeftValue, y, rightCaptionEnd - 26 - kLeftValue, kTextHeight),
                                     {}, value);
         cap.below = val.below = belowOf(row);
         h.push_back(cap);
@@ -172,9 +175,9 @@ void ReportFrame::build(report::ReportDefinition& r, const StockLayout& layout)
         if (!b.right)
             continue;
         const QString right = QString::fromUtf8(b.right);
-        Component rcap = make::label(captionName(right), QRectF(kRightCaptionEnd - 26, y, 26, kTextHeight),
+        Component rcap = make::label(captionName(right), QRectF(rightCaptionEnd - 26, y, 26, kTextHeight),
                                      QString::fromUtf8(b.rightCaption), caption, kRight);
-        Component rval = make::label(right, QRectF(kRightValue, y, rightWidth, kTextHeight), {}, value);
+        Component rval = make::label(right, QRectF(rightValue, y, rightWidth, kTextHeight), {}, value);
         if (right.startsWith(QStringLiteral("memo"))) {
             rval.kind = Component::Kind::Memo;
             rval.stretch = true;
@@ -190,12 +193,12 @@ void ReportFrame::build(report::ReportDefinition& r, const StockLayout& layout)
         Component box;
         box.kind = Component::Kind::CheckBox;
         box.name = QString::fromUtf8(boxes[i][0]);
-        box.rect = QRectF(114.0, y + 0.4, 2.6, 2.6);
+        box.rect = QRectF(114.0 * spread, y + 0.4, 2.6, 2.6);
         box.below = QString::fromUtf8(kLastMemo);
         h.push_back(box);
         // The first caption has the row to itself; the second ends before the "EST03" box.
-        const double textWidth = w - 118.3 - (i == 0 ? 0 : kBoxWidth + 1.0);
-        Component text = make::label(QString::fromUtf8(boxes[i][1]), QRectF(118.3, y, textWidth, kTextHeight),
+        const double textWidth = w - 118.3 * spread - (i == 0 ? 0 : kBoxWidth + 1.0);
+        Component text = make::label(QString::fromUtf8(boxes[i][1]), QRectF(118.3 * spread, y, textWidth, kTextHeight),
                                      i == 0 ? QStringLiteral("Listar Somente Caixas em Câmaras Disponíveis para Venda")
                                             : QString(),
                                      value);
@@ -230,9 +233,9 @@ void ReportFrame::build(report::ReportDefinition& r, const StockLayout& layout)
     else
         f.push_back(make::dataText(QStringLiteral("lblUsuario"), QRectF(72, y, 60, kTextHeight),
                                    QStringLiteral("usuario"), {}, value));
-    f.push_back(make::label(QStringLiteral("capEmissao"), QRectF(133.6, y, 12, kTextHeight), QStringLiteral("Emissão"),
+    f.push_back(make::label(QStringLiteral("capEmissao"), QRectF(133.6 * spread, y, 12, kTextHeight), QStringLiteral("Emissão"),
                             value));
-    f.push_back(make::system(QStringLiteral("sysEmissao"), QRectF(146, y, 26, kTextHeight),
+    f.push_back(make::system(QStringLiteral("sysEmissao"), QRectF(146 * spread, y, 26, kTextHeight),
                              Component::System::PrintDateTime, value));
     f.push_back(make::system(QStringLiteral("sysPagina"), QRectF(w - 30, y, 30, kTextHeight),
                              Component::System::PageNofM, value, kRight, QStringLiteral("Página %1 de %2")));

@@ -87,8 +87,6 @@ struct StockLayout {
     LabelForm analyticForm = LabelForm::None;
     LabelForm addressedForm = LabelForm::None;
     bool analyticTitled = true;
-    // A page that goes on with a group begins with the group's header again.
-    bool repeatGroupHeaders = true;
 
     // The chamber-and-address reports, whose frame differs a little.
     bool addressed() const { return family == LayoutFamily::AddressSynthetic || family == LayoutFamily::AddressAnalytic; }

@@ -107,8 +107,7 @@ std::vector<StockLayout> makeLayouts()
          .groups = {{.field = "NOMENCLATURA", .header = {{"Nomenclatura:"}, {.field = "NOMENCLATURA", .width = 120}},
                      .restartPages = true},
                     captioned("SEQUENCIAL_LINHA", "Linha", "DESCRICAO_LINHA")},
-         .grandTotal = "TOTAL", .analyticForm = L::DateLabelDash, .addressedForm = L::DateLabelDash,
-         .repeatGroupHeaders = false},   // its footers open a page without a header
+         .grandTotal = "TOTAL", .analyticForm = L::DateLabelDash, .addressedForm = L::DateLabelDash},
         {.report = "ppReport_LoteSeparacao", .headerHandler = "ppHeaderBand11BeforePrint",
          .detailHandler = "ppDetailBand30BeforePrint", .titleAnalytic = "Lote Separação (Analítico)",
          .titleSynthetic = "Lote Separação (Sintético)", .family = F::LotList,

@@ -1,0 +1,50 @@
+// The page check over a plant of 10^5 boxes (EST03_PAGE_CHECK_ITEMS to change
+// it): the analytic runs, with and without the addressed boxes listed apart, of
+// the groupings whose lists run longest. Too slow for the suite; run by
+// scripts/page-check, which prints a line per run and fails on any fault.
+#include <cstdlib>
+
+#include "platform/report/PageModel.h"
+#include "stockreport/ReportRun.h"
+#include "stockreport/StockQueries.h"
+#include "stockreport/StockReport.h"
+#include "support/DemoPlantFixture.h"
+#include "support/PageCheck.h"
+#include "support/StockRuns.h"
+
+namespace est03 {
+namespace {
+
+long long plantItems()
+{
+    const char* items = std::getenv("EST03_PAGE_CHECK_ITEMS");
+    return items ? std::atoll(items) : 100000;
+}
+
+class PageCheckAtScale : public test::DemoPlantFixture {
+protected:
+    PageCheckAtScale() : DemoPlantFixture(plantItems(), 1) {}
+};
+
+TEST_F(PageCheckAtScale, EveryPageReadsOnItsOwn)
+{
+    for (int grouping : {0, 2, 4, 6, 9, 12, 13})
+        for (int mode : {0, 2}) {
+            FilterState f = test::runFilters(grouping, mode);
+            ReportRun run(f);
+            test::fixFrame(run);
+            StockReport* report = run.prepare();
+            ASSERT_NE(report, nullptr);
+            const report::PageModel pages = report->pages();
+            const QStringList faults = test::PageCheck::faults(pages) + test::PageCheck::flowFaults(pages)
+                + test::PageCheck::listFaults(pages);
+            std::printf("grouping %2d %-9s %6zu pages %5lld faults\n", grouping, mode ? "addressed" : "analytic",
+                        pages.pages.size(), static_cast<long long>(faults.size()));
+            std::fflush(stdout);
+            EXPECT_TRUE(faults.isEmpty()) << "grouping " << grouping << " mode " << mode << ":\n"
+                                          << faults.mid(0, 12).join(QLatin1Char('\n')).toStdString();
+        }
+}
+
+} // namespace
+} // namespace est03
