@@ -83,6 +83,13 @@ XlsxWorkbook::XlsxWorkbook(OutputFile& out) : m_out(out), m_path(out.path())
         cannotWrite(m_path, QStringLiteral("the spreadsheet writer could not start"));
 }
 
+void XlsxWorkbook::setCreated(std::time_t created)
+{
+    lxw_doc_properties properties{};
+    properties.created = created;
+    check(workbook_set_properties(m_book, &properties));
+}
+
 XlsxWorkbook::~XlsxWorkbook()
 {
     if (m_book)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,9 @@ public:
 
     XlsxSheet addSheet(const QString& name);
     Format format(const XlsxStyle& style);
+    // The creation time the file states (else the time it is written): the
+    // same report at the same time is the same file.
+    void setCreated(std::time_t created);
     // The report engine's number format ("#,0.000;-#,0.000") in Excel's notation.
     static std::string excelNumberFormat(const QString& format);
     // Completes the workbook and finishes the output file.

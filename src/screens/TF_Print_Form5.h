@@ -13,6 +13,7 @@ namespace est03 {
 namespace db {
 class Query;
 }
+class OutputFile;
 namespace report {
 struct ReportDefinition;
 }
@@ -55,6 +56,9 @@ public:
     void exportar_relatorio(db::Query* Q_Registro, report::ReportDefinition* ppRelatorio, int NumeroTotalColunas);
     // The report as a PDF file (asks before overwriting one).
     void exportar_pdf(report::ReportDefinition& ppRelatorio, const QString& caminho);
+    // A file written by the report's own writer (the report command's): asks
+    // before replacing a file, says when it is written or why not.
+    void exportar_arquivo(const QString& caminho, const std::function<void(OutputFile&)>& write);
     // The query's rows as a workbook, one typed cell per field; offers to open it.
     void exportar_excel2(db::Query& Q_Registro, const QString& caminho);
     // The same with the rules of the spreadsheet program's own export: widths

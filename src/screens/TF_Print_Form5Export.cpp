@@ -93,6 +93,23 @@ void TF_Print_Form5::exportar_pdf(report::ReportDefinition& ppRelatorio, const Q
     ui::MessageService::information(QString(), QStringLiteral("Relatório exportado com sucesso"));
 }
 
+void TF_Print_Form5::exportar_arquivo(const QString& caminho, const std::function<void(OutputFile&)>& write)
+{
+    if (overwriteRefused(caminho))
+        return;
+    try {
+        ui::WaitCursor wait;
+        OutputFile out(caminho);
+        write(out);
+        out.commit();
+    } catch (const std::exception& e) {
+        ui::MessageService::information(QString(), QStringLiteral("Erro ao Gerar Arquivo!\n")
+                                                       + WriteFailureText::reason(caminho, QString::fromUtf8(e.what())));
+        return;
+    }
+    ui::MessageService::information(QString(), QStringLiteral("Relatório exportado com sucesso"));
+}
+
 void TF_Print_Form5::enviar_relatorio(report::ReportDefinition& ppRelatorio)
 {
     // A name of its own for every report sent: a composer may read an earlier one yet.

@@ -1,6 +1,7 @@
 #include "screens/TF_RelatorioExportar.h"
 
 #include <QComboBox>
+#include <algorithm>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -70,15 +71,19 @@ void TF_RelatorioExportar::showEvent(QShowEvent* event)
 
 void TF_RelatorioExportar::FormShow()
 {
+    if (writeReport && cxComboFormaExportar->count() == Csv)
+        cxComboFormaExportar->addItem(QStringLiteral("CSV"));
     cxComboFormaExportar->setCurrentIndex(0);
 }
 
 void TF_RelatorioExportar::b_arquivoClick()
 {
     // The dialog offers the chosen format's files and adds its extension.
-    const bool pdf = cxComboFormaExportar->currentIndex() == 1;
-    SaveDialog1->setNameFilter(pdf ? QStringLiteral("PDF (*.pdf)") : QStringLiteral("Excel (*.xlsx)"));
-    SaveDialog1->setDefaultSuffix(pdf ? QStringLiteral("pdf") : QStringLiteral("xlsx"));
+    static const char* const filters[] = {"Excel (*.xlsx)", "PDF (*.pdf)", "CSV (*.csv)"};
+    static const char* const suffixes[] = {"xlsx", "pdf", "csv"};
+    const int format = std::clamp(cxComboFormaExportar->currentIndex(), 0, 2);
+    SaveDialog1->setNameFilter(QString::fromUtf8(filters[format]));
+    SaveDialog1->setDefaultSuffix(QString::fromUtf8(suffixes[format]));
     if (SaveDialog1->exec() == QDialog::Accepted && !SaveDialog1->selectedFiles().isEmpty())
         caminho->setText(SaveDialog1->selectedFiles().front());
 }
@@ -92,17 +97,22 @@ void TF_RelatorioExportar::B_LocalizaClick()
         caminho->setFocus();
         return;
     }
-    const bool pdf = cxComboFormaExportar->currentIndex() == 1;
+    const auto format = static_cast<Format>(std::clamp(cxComboFormaExportar->currentIndex(), 0, 2));
+    const bool pdf = format == Pdf;
     QString path = caminho->text();
     if (pdf && !path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
         path += QStringLiteral(".pdf");
+    if (format == Csv && !path.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive))
+        path += QStringLiteral(".csv");
     // A path that cannot be written is the Caminho field's to mend.
     if (const QString obstacle = WriteFailureText::obstacle(path); !obstacle.isEmpty()) {
         ui::MessageService::warning(QString(), QStringLiteral("Caminho: o arquivo não pode ser gravado.\n") + obstacle);
         caminho->setFocus();
         return;
     }
-    if (pdf) {
+    if (writeReport) {
+        F_Print_Form5->exportar_arquivo(path, [this, format](OutputFile& out) { writeReport(format, out); });
+    } else if (pdf) {
         if (ppRelatorio)
             F_Print_Form5->exportar_pdf(*ppRelatorio, path);
     } else if (Q_Registro) {

@@ -4,6 +4,7 @@
 #include "dbhelpers/U_KERVA.h"
 #include "platform/db/Query.h"
 #include "platform/variant/FormatSettings.h"
+#include "stockreport/FilterSentences.h"
 #include "stockreport/FilterState.h"
 #include "stockreport/StockGrouping.h"
 #include "stockreport/StockQueries.h"
@@ -39,9 +40,11 @@ void reopen(db::Query& q)
 
 } // namespace
 
+std::function<DateTime()> StockReport::clock = [] { return DateTime::now(); };
+
 StockReport::StockReport(const StockLayout& layout, const StockGrouping& grouping, db::Query& summary,
                          const FilterState& filters, HeaderFill::Sources sources)
-    : m_layout(layout), m_filters(filters), m_summary(summary)
+    : m_layout(layout), m_filters(filters), m_model(StockModel::of(layout)), m_summary(summary)
 {
     m_rows = std::make_unique<QueryPipeline>(summary);
     LayoutBuilder::Lists lists;
@@ -57,7 +60,7 @@ StockReport::StockReport(const StockLayout& layout, const StockGrouping& groupin
             lists.addressed = m_addressedRows.get();
         }
     }
-    LayoutBuilder::build(m_report, layout, m_rows.get(), lists);
+    LayoutBuilder::build(m_report, layout, m_model, m_rows.get(), lists);
     HeaderFill::install(m_report, layout, filters, std::move(sources));
     if (layout.detailHandler)
         m_report.detail.beforePrint = [this](report::Band& band, const report::PrintContext&) {
@@ -118,9 +121,14 @@ report::PageModel StockReport::pages(const report::Paginator::Progress& progress
 HeaderFill::Description StockReport::describe()
 {
     m_summary.first();
-    return HeaderFill::describe(m_report, [this](const QString& field) {
-        return QString::fromStdString(m_summary.fieldByName(field.toStdString()).asString());
-    });
+    HeaderFill::Description d = HeaderFill::describe(
+        m_report,
+        [this](const QString& field) {
+            return QString::fromStdString(m_summary.fieldByName(field.toStdString()).asString());
+        },
+        clock());
+    d.restrictions = FilterSentences::of(m_filters);
+    return d;
 }
 
 } // namespace est03

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "platform/report/Paginator.h"
 #include "platform/report/ReportDefinition.h"
 #include "stockreport/layouts/HeaderFill.h"
+#include "stockreport/layouts/StockModel.h"
 
 namespace est03 {
 
@@ -30,6 +32,9 @@ public:
     ~StockReport();
 
     const StockLayout& layout() const { return m_layout; }
+    // What the report shows, as data: the bands are drawn from it, the workbook and the CSV written from it.
+    const StockModel& model() const { return m_model; }
+    const FilterState& filters() const { return m_filters; }
     report::ReportDefinition& definition() { return m_report; }
     db::Query& summary() { return m_summary; }
     // A label list as an analytic run prints it under each summary row: its
@@ -43,8 +48,10 @@ public:
     // boxes when the run lists them apart. None for a synthetic run.
     std::vector<LabelList> labelLists() const;
 
-    // The title and filters the page header shows, read at the summary's first row.
+    // The title and filters the page header shows, read at the summary's first row, emitted now.
     HeaderFill::Description describe();
+    // What "now" is to a report's files (the local clock, unless a run states its own time).
+    static std::function<DateTime()> clock;
 
     // Lays the report out over the summary query's rows as it stands.
     report::PageModel pages(const report::Paginator::Progress& progress = {});
@@ -57,6 +64,7 @@ private:
 
     const StockLayout& m_layout;
     const FilterState& m_filters;
+    const StockModel m_model;
     db::Query& m_summary;
     std::unique_ptr<db::Query> m_analytic, m_addressed;
     std::unique_ptr<QueryPipeline> m_rows, m_analyticRows, m_addressedRows;

@@ -29,7 +29,7 @@ public:
         void add(const db::Field* boxesField, const db::Field* weightField);
     };
     using Description = HeaderFill::Description;
-    // What a file took: the pages the report lays out to (none for CSV), and
+    // What a file took: the pages the report lays out to (none for a workbook or CSV), and
     // the totals of the summary rows, read on the same pass as the file so
     // that the summary statement runs once.
     struct Written {
@@ -39,15 +39,13 @@ public:
     };
     // The report as printed.
     static Written pdf(StockReport& report, OutputFile& out, const report::Paginator::Progress& progress);
-    // The summary rows for programs (RFC 4180, UTF-8, CRLF): the report's
-    // fields, its groups' first, headed by their names in lower case; numbers
-    // with a decimal point, ISO dates, nothing for null.
+    // The report's rows for programs (RFC 4180, UTF-8, CRLF), headed by the
+    // fields' names in lower case: each summary row's keys (its groups' fields
+    // first) and figures, or with the label lists one line per box under its
+    // row's keys; the columns the report shows, numbers as it prints them with
+    // a decimal point, ISO dates, texts trimmed, nothing where it prints nothing.
     static Written csv(StockReport& report, OutputFile& out);
-    // A workbook shaped as the report: the summary rows under frozen heads,
-    // folding under their group totals, the grand total; with the label list,
-    // a sheet of every box under a filter; the run's filters on their own sheet.
-    // The pages are counted by laying the report out.
-    static Written xlsx(StockReport& report, OutputFile& out, bool labels,
-                        const report::Paginator::Progress& progress);
+    // A workbook shaped as the report, written without laying out pages.
+    static Written xlsx(StockReport& report, OutputFile& out, bool labels);
 };
 } // namespace est03

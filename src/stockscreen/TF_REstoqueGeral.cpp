@@ -28,12 +28,14 @@
 #include "platform/widgets/RadioGroup.h"
 #include "platform/variant/Conversions.h"
 #include "platform/variant/FormatSettings.h"
+#include "screens/TF_RelatorioExportar.h"
 #include "screens/ToolbarFrame.h"
 #include "stockscreen/CodeField.h"
 #include "stockreport/FilterLookups.h"
 #include "stockreport/ReportRun.h"
 #include "stockreport/StockQueries.h"
 #include "stockreport/StockReport.h"
+#include "stockreport/StockReportFiles.h"
 
 namespace est03 {
 
@@ -129,7 +131,7 @@ TF_REstoqueGeral::TF_REstoqueGeral(QWidget* parent) : TF_Print_Form5(parent), m_
             w->setFocus();
     };
     EventoVisualizaFilho = EventoImprimeFilho = [this](QObject* sender) { Imprime_Visualiza(sender); };
-    // Exportar: the chosen grouping's rows as a workbook, or its report as a PDF file.
+    // Exportar: the report as est03-report writes it, a workbook, a PDF or a CSV file.
     ToolbarFrame::setButtonVisible(ToolBar1, B_Exportar, true);
     connect(B_Exportar, &QToolButton::clicked, this, [this] { guard(B_Exportar, [this](QObject*) { Exportar(); }); });
     // Envia: the report as a PDF attached to a new message of the desktop's mail program.
@@ -145,8 +147,19 @@ void TF_REstoqueGeral::Envia()
 
 void TF_REstoqueGeral::Exportar()
 {
-    if (StockReport* report = prepareRun())
-        exportar_relatorio(&report->summary(), &report->definition(), 0);
+    StockReport* report = prepareRun();
+    if (!report)
+        return;
+    // The files est03-report writes for the same filters.
+    auto dialog = std::make_unique<TF_RelatorioExportar>(this);
+    dialog->writeReport = [this, report](TF_RelatorioExportar::Format format, OutputFile& out) {
+        switch (format) {
+        case TF_RelatorioExportar::Excel: StockReportFiles::xlsx(*report, out, m_filters.rgTipoRelatorio == 0); break;
+        case TF_RelatorioExportar::Pdf: StockReportFiles::pdf(*report, out, {}); break;
+        case TF_RelatorioExportar::Csv: StockReportFiles::csv(*report, out); break;
+        }
+    };
+    dialog->exec();
 }
 
 void TF_REstoqueGeral::Imprime_Visualiza(QObject* sender)

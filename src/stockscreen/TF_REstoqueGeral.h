@@ -47,8 +47,8 @@ public:
     // Visualiza and Imprime: the report run on the panel's values, then the
     // grouping's report in the preview (Visualiza) or on the printer.
     void Imprime_Visualiza(QObject* sender);
-    // Exportar: the same run's checks and lists, then the export dialog with
-    // the grouping's summary rows and its report.
+    // Exportar: the same run's checks and lists, then the export dialog
+    // writing the report's workbook, PDF or CSV as est03-report does.
     void Exportar();
     // Envia: the same run's checks, then the report attached to a new message.
     void Envia();

@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QPrinter>
 #include <QProcess>
@@ -22,9 +23,13 @@
 #include "platform/preview/ReportPrinter.h"
 #include "platform/widgets/RadioGroup.h"
 #include "stockreport/StockPlant.h"
+#include "screens/TF_RelatorioExportar.h"
+#include "stockreport/StockReport.h"
 #include "stockscreen/TF_REstoqueGeral.h"
 #include "ReportCommandFixture.h"
 #include "support/CommandOutput.h"
+#include "support/ModalDriver.h"
+#include "support/RecordingMessageService.h"
 #include "support/SmtpServer.h"
 #include "support/PdfText.h"
 #include "support/StockScreenControls.h"
@@ -886,4 +891,120 @@ TEST_F(ReportCommandTest, AMailThatCannotGoSafelyIsRefusedBeforeTheReportRuns)
     }
 }
 
+} // namespace est03
+
+namespace est03 {
+namespace {
+
+// A filter that narrows the report is stated in words wherever the report
+// goes: the workbook's Filtros sheet, the JSON line and the mail's body, with
+// the time of emission; a run over all the stock says it narrows nothing.
+TEST_F(ReportCommandTest, EveryFilterThatNarrowsTheReportIsStatedWhereverItGoes)
+{
+    struct Case {
+        QStringList flags;
+        const char* sentence;
+    };
+    const std::vector<Case> cases = {
+        {{}, "Nenhuma: todo o estoque"},
+        {{"--types", "tendal"}, "Somente os tipos de produto: Tendal"},
+        {{"--types", "desossa,miudos"}, "Somente os tipos de produto: Desossa, Miúdos"},
+        {{"--blocked", "exclude"}, "Sem as caixas de produção bloqueada"},
+        {{"--blocked", "only"}, "Somente as caixas de produção bloqueada"},
+        {{"--base-date", "01/12/2026"}, "Estoque na data base 01/12/2026"},
+        {{"--days", "1..30"}, "Dias de estoque de 1 a 30"},
+        {{"--lots", "7,3"}, "Lotes de abate: "},
+        {{"--sif", "2468"}, "SIF: 2468"},
+        {{"--production", "01/11/2026..30/11/2026"}, "Produção de 01/11/2026 a 30/11/2026"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sentence);
+        test::SmtpServer server;
+        const QString out = dir.filePath("filtros.xlsx");
+        const Result r = report(QStringList{"--grouping", "0", "--company", "0", "--output", out, "--quiet",
+                                            "--emitted", "2026-12-17 08:30:00", "--mail-to", "turno@planta.example",
+                                            "--smtp", server.url()}
+                                + c.flags);
+        ASSERT_EQ(r.exit, 0) << r.err.toStdString();
+        const QString sentence = QString::fromUtf8(c.sentence);
+        // The JSON line: the restrictions and the emission; no pages for a workbook.
+        const QJsonObject json = QJsonDocument::fromJson(r.out.toUtf8()).object();
+        EXPECT_EQ(json["emitted"].toString(), "2026-12-17T08:30:00") << r.out.toStdString();
+        EXPECT_FALSE(json.contains("pages")) << r.out.toStdString();
+        const QJsonArray restrictions = json["restrictions"].toArray();
+        if (c.flags.isEmpty())
+            EXPECT_TRUE(restrictions.isEmpty()) << r.out.toStdString();
+        else
+            EXPECT_TRUE(std::any_of(restrictions.begin(), restrictions.end(),
+                                    [&](const QJsonValue& v) { return v.toString().startsWith(sentence); }))
+                << r.out.toStdString();
+        // The Filtros sheet: the sentence, and the emission as a date.
+        const std::string sheet = run("unzip -p '" + out.toStdString() + "' xl/worksheets/sheet2.xml");
+        EXPECT_NE(sheet.find("<t>" + sentence.toStdString()), std::string::npos) << sheet.substr(0, 4000);
+        EXPECT_NE(sheet.find("<t>Emitido em:</t>"), std::string::npos);
+        EXPECT_NE(sheet.find("<v>46373.35416666"), std::string::npos) << sheet.substr(0, 1500);   // 17/12/2026 08:30
+        // The mail.
+        const QString body = server.message()["body"].toString();
+        EXPECT_TRUE(body.contains(QStringLiteral("Emitido em 17/12/2026 08:30"))) << body.toStdString();
+        EXPECT_TRUE(body.contains(QStringLiteral("Restrições\n  ") + sentence)) << body.toStdString();
+    }
+}
+
+// The EST03 screen's Exportar writes the files est03-report writes for the
+// same filters, byte for byte (the emission time passed to both), offers CSV,
+// and asks before it replaces a file.
+TEST_F(ReportCommandTest, TheScreensExportarWritesWhatTheCommandWrites)
+{
+    const DateTime emitted = DateTime::fromParts({2026, 12, 17, 8, 30, 0, 0});
+    StockReport::clock = [emitted] { return emitted; };
+    auto messages = test::RecordingMessageService::install();
+    struct Case {
+        const char* ext;
+        TF_RelatorioExportar::Format format;
+    };
+    for (const Case& c : {Case{"xlsx", TF_RelatorioExportar::Excel}, Case{"csv", TF_RelatorioExportar::Csv}}) {
+        SCOPED_TRACE(c.ext);
+        const QString command = dir.filePath(QStringLiteral("comando.") + c.ext);
+        const QString screenFile = dir.filePath(QStringLiteral("tela.") + c.ext);
+        ASSERT_EQ(report({"--grouping", "0", "--emitted", "2026-12-17 08:30:00", "--output", command}).exit, 0);
+        {
+            QFile old(screenFile);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("anterior");
+        }
+        for (const auto answer : {ui::MessageService::Button::No, ui::MessageService::Button::Yes}) {
+            messages->answer = answer;
+            messages->boxes.clear();
+            TF_REstoqueGeral screen;
+            screen.show();
+            test::StockScreenControls(screen).rgTipoRelatorio->setItemIndex(1);
+            int formats = 0;
+            test::ModalDriver driver([&](QWidget* w) {
+                if (auto* dialog = qobject_cast<TF_RelatorioExportar*>(w)) {
+                    formats = dialog->cxComboFormaExportar->count();
+                    dialog->cxComboFormaExportar->setCurrentIndex(c.format);
+                    dialog->caminho->setText(screenFile);
+                    dialog->B_Localiza->click();
+                }
+                w->close();
+            });
+            screen.B_Exportar->click();
+            EXPECT_EQ(formats, 3);   // Excel, PDF, CSV
+            EXPECT_TRUE(std::any_of(messages->boxes.begin(), messages->boxes.end(), [](const auto& box) {
+                return box.question && box.text.contains(QStringLiteral("já existe"));
+            })) << messages->texts().join('\n').toStdString();
+            QFile a(command), b(screenFile);
+            ASSERT_TRUE(a.open(QIODevice::ReadOnly));
+            ASSERT_TRUE(b.open(QIODevice::ReadOnly));
+            if (answer == ui::MessageService::Button::No)
+                EXPECT_EQ(b.readAll(), QByteArray("anterior"));
+            else
+                EXPECT_TRUE(a.readAll() == b.readAll()) << "the screen's file differs from the command's";
+        }
+    }
+    ui::MessageService::setInstance(nullptr);
+    StockReport::clock = [] { return DateTime::now(); };
+}
+
+} // namespace
 } // namespace est03

@@ -779,7 +779,7 @@ TEST_P(FilterPanelTest, VisualizaPreviewsAndImprimePrintsTheGroupingsReport)
     EXPECT_NE(text.find("10,000"), std::string::npos) << text;   // item 1, the only one from a separation lot
 }
 
-TEST_P(FilterPanelTest, ExportarWritesTheGroupingsRowsAsAWorkbook)
+TEST_P(FilterPanelTest, ExportarWritesTheGroupingsReportAsAWorkbook)
 {
     TF_REstoqueGeral real;
     const test::StockScreenControls rc(real);
@@ -801,12 +801,15 @@ TEST_P(FilterPanelTest, ExportarWritesTheGroupingsRowsAsAWorkbook)
     EXPECT_EQ(driver.appearances, 1);
     ASSERT_TRUE(QFile::exists(path));
     const std::string sheet = test::commandOutput("unzip -p '" + path.toStdString() + "' xl/worksheets/sheet1.xml");
-    // The heads and the line report's rows for company 1 and warehouse 10: three products.
+    // The line report as printed, for company 1 and warehouse 10: its block and
+    // column heads, its line, its three products, the line's total and the grand total.
     size_t rows = 0;
     for (size_t at = 0; (at = sheet.find("<row ", at)) != std::string::npos; ++at)
         ++rows;
-    EXPECT_EQ(rows, 1u + 3u) << sheet;
-    EXPECT_NE(sheet.find("CAIXAS"), std::string::npos);
+    EXPECT_EQ(rows, 2u + 1u + 3u + 2u) << sheet;
+    for (const char* text : {"<t>Não Endereçadas</t>", "<t>Descrição</t>", "<t>Total</t>", "<t>Total Geral</t>"})
+        EXPECT_NE(sheet.find(text), std::string::npos) << text;
+    EXPECT_EQ(sheet.find("CAIXAS"), std::string::npos);   // no query field names
 }
 
 TEST_P(FilterPanelTest, BadInputInAnyFieldEndsInOneMessageAndTheScreenStaysRight)

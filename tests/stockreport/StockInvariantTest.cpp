@@ -242,7 +242,7 @@ TEST_P(StockInvariantTest, EveryReportHoldsEachBoxInStockOnceUnderItsOwnRow)
 
             {
                 OutputFile out(workbook);
-                StockReportFiles::xlsx(*report, out, true, {});
+                StockReportFiles::xlsx(*report, out, true);
                 out.commit();
             }
             std::vector<long long> sheet = sheetColumn(

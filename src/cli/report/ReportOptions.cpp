@@ -1,5 +1,7 @@
 #include "ReportOptions.h"
 
+#include <QDateTime>
+
 #include <QStringList>
 
 #include <algorithm>
@@ -62,6 +64,17 @@ DateTime date(const std::string& flag, const std::string& text)
 
 // A file name as the system takes it: names are UTF-8 here, and one that is
 // not would be written under another name.
+// "2026-12-17 08:30:00" (or with a T), a local time.
+DateTime emissionTime(const std::string& text)
+{
+    const QString t = QString::fromStdString(text).replace(QLatin1Char('T'), QLatin1Char(' '));
+    const QDateTime d = QDateTime::fromString(t, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!d.isValid())
+        throw UsageError("--emitted " + text + ": not a time as YYYY-MM-DD HH:MM:SS");
+    return DateTime::fromParts({d.date().year(), d.date().month(), d.date().day(), d.time().hour(),
+                                d.time().minute(), d.time().second(), 0});
+}
+
 QString fileName(const std::string& flag, const std::string& bytes)
 {
     const QString name = QString::fromStdString(bytes);
@@ -141,6 +154,9 @@ std::string ReportOptions::usage()
         "  --sql-log FILE           on an SQLite database, also write the statements the run executed,\n"
         "                           with their values, to FILE (for the sqlite3 shell: .load\n"
         "                           libest03db.so est03db_sqlite_init gives it the functions they call)\n"
+        "  --emitted 'YYYY-MM-DD HH:MM:SS'\n"
+        "                           the emission time the files state (default: now), to make a\n"
+        "                           report again as it was made\n"
         "\n"
         "E-mail (the written file as an attachment, once it is complete):\n"
         "  --mail-to ADDR[,ADDR..]  send the report to these addresses\n"
@@ -216,6 +232,8 @@ ReportOptions ReportOptions::parse(const std::vector<std::string>& args)
             o.sqlLog = fileName(flag, value());
         else if (flag == "--output")
             o.output = fileName(flag, value());
+        else if (flag == "--emitted")
+            o.emitted = emissionTime(value());
         else if (const auto m = kMailFlags.find(flag); m != kMailFlags.end())
             mail[m->second] = value();
         else if (const auto f = kFilterFlags.find(flag); f != kFilterFlags.end())

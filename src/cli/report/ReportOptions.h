@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ReportMail.h"
+#include "platform/variant/DateTime.h"
 
 namespace est03 {
 
@@ -31,6 +32,7 @@ struct ReportOptions {
     bool verify = false;    // the SQLite file's quick check before the report
     QString sqlLog;   // where to write the statements the run executed, when set
     QString output;
+    std::optional<DateTime> emitted;   // the emission time the files state, when not now
     enum class Format { Pdf, Xlsx, Csv } format = Format::Pdf;
     std::map<std::string, std::string> filters;   // the flags the screen takes, by name
     std::optional<ReportMail::Settings> mail;      // where the written file goes, when asked

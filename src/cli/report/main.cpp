@@ -5,6 +5,7 @@
 // No widget is made: it runs with no display.
 #include <unistd.h>
 
+#include <QStringList>
 #include <QGuiApplication>
 #include <QFileInfo>
 #include <algorithm>
@@ -75,6 +76,13 @@ report::Paginator::Progress progressOf(bool quiet)
     };
 }
 
+// A local time as the JSON line gives it: 2026-12-17T08:30:00.
+std::string isoTime(DateTime t)
+{
+    const FormatSettings& fs = FormatSettings::library();
+    return formatDateTime("yyyy-mm-dd", t, fs) + "T" + formatDateTime("hh:nn:ss", t, fs);
+}
+
 QString jsonText(const QString& text)
 {
     QString out;
@@ -95,7 +103,7 @@ ReportMail::Message mailOf(const ReportOptions& options, const StockReportFiles:
                            const hostdb::ReplicaState& replica)
 {
     const FormatSettings& format = FormatSettings::library();
-    const DateTime now = DateTime::now();
+    const DateTime now = written.description.emitted;
     const QString title = written.description.title;
     ReportMail::Message m;
     m.subject = options.mail->subject.empty()
@@ -111,6 +119,11 @@ ReportMail::Message mailOf(const ReportOptions& options, const StockReportFiles:
     for (const auto& [caption, value] : written.description.filters)
         body += QStringLiteral("  ") + caption + (caption.endsWith(QLatin1Char(':')) ? QStringLiteral(" ") : QStringLiteral(": "))
             + value + QLatin1Char('\n');
+    body += QStringLiteral("\nRestrições\n");
+    if (written.description.restrictions.empty())
+        body += QStringLiteral("  Nenhuma: todo o estoque\n");
+    for (const QString& r : written.description.restrictions)
+        body += QStringLiteral("  ") + r + QLatin1Char('\n');
     // "1 caixa", "2 caixas".
     auto count = [&format](long long n, const char* one, const char* many) {
         return QString::fromStdString(formatFloat("#,0", static_cast<double>(n), format)) + QLatin1Char(' ')
@@ -183,6 +196,8 @@ int run(const ReportOptions& options, StderrMessages& messages)
     messages.fillingFields = true;
     options.apply(panel);
     messages.fillingFields = false;
+    if (options.emitted)
+        StockReport::clock = [emitted = *options.emitted] { return emitted; };
     ReportRun reportRun(filters);
     StockReport* report = reportRun.prepare();
     if (!report)
@@ -201,7 +216,7 @@ int run(const ReportOptions& options, StderrMessages& messages)
         written = StockReportFiles::pdf(*report, output, progress);
         break;
     case ReportOptions::Format::Xlsx:
-        written = StockReportFiles::xlsx(*report, output, filters.rgTipoRelatorio == 0, progress);
+        written = StockReportFiles::xlsx(*report, output, filters.rgTipoRelatorio == 0);
         break;
     case ReportOptions::Format::Csv:
         written = StockReportFiles::csv(*report, output);
@@ -214,16 +229,22 @@ int run(const ReportOptions& options, StderrMessages& messages)
     if (logFile)
         logFile->commit();
     output.commit();
-    std::printf("{\"grouping\":%d,\"rows\":%lld,\"boxes\":%lld,\"weight\":%.3f,\"pages\":%d,\"undated\":%lld,"
-                "\"output\":\"%s\"",
-                filters.cmbQuebra, written.totals.rows, written.totals.boxes, written.totals.weight, written.pages,
-                undated, jsonText(options.output).toUtf8().constData());
+    std::printf("{\"grouping\":%d,\"rows\":%lld,\"boxes\":%lld,\"weight\":%.3f", filters.cmbQuebra,
+                written.totals.rows, written.totals.boxes, written.totals.weight);
+    // A workbook is not laid out in pages.
+    if (options.format != ReportOptions::Format::Xlsx)
+        std::printf(",\"pages\":%d", written.pages);
+    std::printf(",\"undated\":%lld,\"output\":\"%s\"", undated, jsonText(options.output).toUtf8().constData());
+    QStringList restrictions;
+    for (const QString& r : written.description.restrictions)
+        restrictions << QLatin1Char('"') + jsonText(r) + QLatin1Char('"');
+    std::printf(",\"emitted\":\"%s\",\"restrictions\":[%s]",
+                isoTime(written.description.emitted).c_str(),
+                restrictions.join(QLatin1Char(',')).toUtf8().constData());
     if (replica.standby)
         std::printf(",\"standby\":\"%s\",\"data_time\":\"%s\",\"lag_seconds\":%.1f",
                     jsonText(QString::fromStdString(replica.server)).toUtf8().constData(),
-                    (formatDateTime("yyyy-mm-dd", replica.dataTime, FormatSettings::library()) + "T"
-                     + formatDateTime("hh:nn:ss", replica.dataTime, FormatSettings::library()))
-                        .c_str(),
+                    isoTime(replica.dataTime).c_str(),
                     replica.lagSeconds);
     std::printf("}\n");
     std::fflush(stdout);

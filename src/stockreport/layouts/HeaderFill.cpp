@@ -86,7 +86,8 @@ void HeaderFill::install(report::ReportDefinition& report, const StockLayout& la
 }
 
 HeaderFill::Description HeaderFill::describe(report::ReportDefinition& report,
-                                             const std::function<QString(const QString& field)>& fieldText)
+                                             const std::function<QString(const QString& field)>& fieldText,
+                                             DateTime emitted)
 {
     Band& header = report.pageHeader;
     if (header.beforePrint)
@@ -94,11 +95,12 @@ HeaderFill::Description HeaderFill::describe(report::ReportDefinition& report,
     const Component* title = header.find(QStringLiteral("lblTitulo"));
     Description d;
     d.title = title ? title->text : report.title;
-    auto shown = [&fieldText](const Component& value) {
+    d.emitted = emitted;
+    auto shown = [&fieldText, emitted](const Component& value) {
         if (value.kind == Component::Kind::DataText)
             return fieldText(value.field);
         if (value.kind == Component::Kind::SystemValue)
-            return QString::fromStdString(formatDateTime("dd/mm/yyyy hh:nn", DateTime::now(), FormatSettings::library()));
+            return QString::fromStdString(formatDateTime("dd/mm/yyyy hh:nn", emitted, FormatSettings::library()));
         return value.text;
     };
     for (const ReportFrame::Filter& f : ReportFrame::filters(header))

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/report/ReportDefinition.h"
+#include "platform/variant/DateTime.h"
 #include "stockreport/layouts/StockLayout.h"
 
 namespace est03 {
@@ -31,12 +32,14 @@ public:
     struct Description {
         QString title;
         std::vector<std::pair<QString, QString>> filters;
+        DateTime emitted;   // when the report was made, as its files state
+        std::vector<QString> restrictions;   // each filter that narrows the report, in words
     };
     // Fills the header for the data's current row and reads it back: the
     // same texts for the printed page, the workbook and the mail. fieldText
-    // gives a data field's text.
+    // gives a data field's text; the header's clock reads the emission time.
     static Description describe(report::ReportDefinition& report,
-                                const std::function<QString(const QString& field)>& fieldText);
+                                const std::function<QString(const QString& field)>& fieldText, DateTime emitted);
 
     // Installs the layout's handler on the report's page header. The filter
     // state is read at every page, so it must outlive the report.

@@ -2,6 +2,7 @@
 
 #include "platform/report/ReportDefinition.h"
 #include "stockreport/layouts/StockLayout.h"
+#include "stockreport/layouts/StockModel.h"
 
 namespace est03 {
 
@@ -19,6 +20,9 @@ public:
     };
     static void build(report::ReportDefinition& report, const StockLayout& layout, report::DataPipeline* rows,
                       Lists lists);
+    // The same, drawn from the layout's model as the report already holds it.
+    static void build(report::ReportDefinition& report, const StockLayout& layout, const StockModel& model,
+                      report::DataPipeline* rows, Lists lists);
 
     // The names of the detail band's two label lists and of the analytic list's caption.
     static const char* const kAnalyticList;

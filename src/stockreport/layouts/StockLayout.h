@@ -29,6 +29,7 @@ struct HeaderPiece {
     double width = 0;          // mm for a field; a caption takes its text's width
     bool boldCaption = false;
     bool memo = false;         // a wrapping field (10 pt) that makes the header grow
+    const char* head = nullptr;   // a field's head in a sheet (default: the caption before it)
 };
 
 // A group level of a layout: its break field and header, whether its footer

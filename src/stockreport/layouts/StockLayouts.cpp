@@ -21,10 +21,11 @@ LayoutGroup captioned(const char* field, const char* caption, const char* descri
     return {.field = field, .header = {{.caption = caption, .boldCaption = bold}, {.field = description, .width = 110}}};
 }
 
-// Group headers that read "<caption> <code> <name>".
-LayoutGroup coded(const char* field, const char* caption, const char* code, const char* name)
+// Group headers that read "<caption> <code> <name>"; the name's head says whose it is.
+LayoutGroup coded(const char* field, const char* caption, const char* code, const char* name, const char* nameHead)
 {
-    return {.field = field, .header = {{caption}, {.field = code, .width = 14}, {.field = name, .width = 100}}};
+    return {.field = field,
+            .header = {{caption}, {.field = code, .width = 14}, {.field = name, .width = 100, .head = nameHead}}};
 }
 
 constexpr ProductColumns kProductColumns[] = {
@@ -39,7 +40,7 @@ constexpr ProductColumns kProductColumns[] = {
 std::vector<StockLayout> makeLayouts()
 {
     const LayoutGroup line = captioned("SEQUENCIAL_LINHA", "Linha", "DESCRICAO_LINHA", true);
-    LayoutGroup group = coded("CODIGO_GRUPO", "Grupo:", "CODIGO_GRUPO", "NOME_GRUPO");
+    LayoutGroup group = coded("CODIGO_GRUPO", "Grupo:", "CODIGO_GRUPO", "NOME_GRUPO", "Nome Grupo");
     group.keepTogether = true;
     const LayoutGroup chamber = {.field = "DESCRICAO_CAMARA", .header = {{"Câmara:"}, {.field = "DESCRICAO_CAMARA", .width = 150}}};
     return {
@@ -82,18 +83,20 @@ std::vector<StockLayout> makeLayouts()
          .detailHandler = "ppDetailBand15BeforePrint", .titleAnalytic = kProductColumns[2].titleAnalytic,
          .titleSynthetic = kProductColumns[2].titleSynthetic, .family = F::ProductList,
          .groups = {{.field = "N_CODIGO_PRODUTO",
-                     .header = {{.field = "CODIGO_PRODUTO", .width = 20}, {.field = "DESCRICAO_PRODUTO", .width = 120}},
+                     .header = {{.field = "CODIGO_PRODUTO", .width = 20, .head = "Produto"},
+                                {.field = "DESCRICAO_PRODUTO", .width = 120, .head = "Descrição"}},
                      .outline = "DESCRICAO_PRODUTO"}},
          .piecesFields = {}, .analyticForm = L::LabelWeight, .addressedForm = L::LabelWeightN, .analyticTitled = false},
         {.report = "ppReport_Grupo", .headerHandler = "ppHeaderBand7BeforePrint", .detailHandler = "ppDetailBand18BeforePrint",
          .titleAnalytic = "Estoque Físico por Família e Grupo (Analítico)",
          .titleSynthetic = "Estoque Físico por Família e Grupo (Sintético)",
-         .groups = {coded("CODIGO_FAMILIA", "Família:", "CODIGO_FAMILIA", "NOME_FAMILIA"), group},
+         .groups = {coded("CODIGO_FAMILIA", "Família:", "CODIGO_FAMILIA", "NOME_FAMILIA", "Nome Família"), group},
          .analyticForm = L::DateLabelDash, .addressedForm = L::DateLabelDash},
         {.report = "ppReport_TipoConservacao", .headerHandler = "ppHeaderBand8BeforePrint",
          .detailHandler = "ppDetailBand21BeforePrint", .titleAnalytic = "Estoque Físico por Tipo Conservação (Analítico)",
          .titleSynthetic = "Estoque Físico por Tipo Conservação (Sintético)",
-         .groups = {coded("ID_TIPO_CONSERVACAO", "Tipo Conservação:", "ID_TIPO_CONSERVACAO", "DESC_TIPO_CONSERVACAO")},
+         .groups = {coded("ID_TIPO_CONSERVACAO", "Tipo Conservação:", "ID_TIPO_CONSERVACAO", "DESC_TIPO_CONSERVACAO",
+                          "Descrição Tipo Conservação")},
          .analyticForm = L::DateLabelDash, .addressedForm = L::DateLabelDash},
         {.report = "ppReport_LinhaAbate", .headerHandler = "ppHeaderBand9BeforePrint",
          .detailHandler = "ppDetailBand24BeforePrint", .titleAnalytic = "Estoque Físico por Classificação Abate (Analítico)",
@@ -112,8 +115,9 @@ std::vector<StockLayout> makeLayouts()
          .detailHandler = "ppDetailBand30BeforePrint", .titleAnalytic = "Lote Separação (Analítico)",
          .titleSynthetic = "Lote Separação (Sintético)", .family = F::LotList,
          .groups = {{.field = "ETIQUETA_LOTE",
-                     .header = {{"Lote:"}, {.field = "ETIQUETA_LOTE", .width = 30}, {.field = "CODIGO_PRODUTO", .width = 20},
-                                {.field = "DESCRICAO_PRODUTO", .width = 100}},
+                     .header = {{"Lote:"}, {.field = "ETIQUETA_LOTE", .width = 30},
+                                {.field = "CODIGO_PRODUTO", .width = 20, .head = "Produto"},
+                                {.field = "DESCRICAO_PRODUTO", .width = 100, .head = "Descrição"}},
                      .outline = "ETIQUETA_LOTE"}},
          .piecesFields = {}, .analyticForm = L::LabelWeight, .addressedForm = L::LabelWeightN, .analyticTitled = false},
         {.report = "ppR_CamaraEnderecoSintetico", .headerHandler = "ppHeaderBand12BeforePrint",

@@ -4,7 +4,6 @@
 
 #include "platform/report/Components.h"
 #include "platform/report/Paginator.h"
-#include "platform/report/ReportRows.h"
 #include "platform/report/TextMeasurer.h"
 #include "support/PageText.h"
 #include "support/TablePipeline.h"
@@ -764,30 +763,4 @@ TEST(Paginator, AMemoBelowAnotherMovesWithBoth)
     ASSERT_GT(grownSpecies, 0);
     EXPECT_NEAR(find(m.pages[0], species.text)->rect.y(), 10 + 14 + grownSif, 1e-9);
     EXPECT_NEAR(find(m.pages[0], "Dias:")->rect.y(), 10 + 18 + grownSif + grownSpecies, 1e-9);
-}
-
-TEST(ReportRows, WhatTheReportPrintsAsTypedRows)
-{
-    Fixture f(2);
-    f.report.pageHeader.components.push_back(make::label("peso", {100, 5, 30, 4}, "Kg"));   // the column's head
-    const ReportRows rows(f.report);
-    ASSERT_EQ(rows.columns().size(), 2u);
-    EXPECT_EQ(rows.columns()[0].field, "CAIXA");
-    EXPECT_EQ(rows.columns()[1].title, "Kg");
-    std::vector<ReportRows::Row> out;
-    rows.run([&](const ReportRows::Row& r) { out.push_back(r); });
-    using Kind = ReportRows::Row::Kind;
-    // BOVINOS: header, two boxes, total; MIÚDOS the same; the grand total.
-    ASSERT_EQ(out.size(), 9u);
-    EXPECT_EQ(out[0].kind, Kind::GroupHeader);
-    EXPECT_EQ(out[0].label, "BOVINOS");
-    EXPECT_EQ(out[1].kind, Kind::Detail);
-    EXPECT_EQ(out[1].values[0].toInt64(), 1);
-    EXPECT_DOUBLE_EQ(out[1].values[1].toDouble(), 1001.5);
-    EXPECT_EQ(out[3].kind, Kind::GroupFooter);
-    EXPECT_EQ(out[3].level, 0);
-    EXPECT_DOUBLE_EQ(out[3].values[1].toDouble(), 1001.5 + 1002.5);   // the line's kilos, as a number
-    EXPECT_EQ(out[8].kind, Kind::Total);
-    EXPECT_DOUBLE_EQ(out[8].values[1].toDouble(), 2 * (1001.5 + 1002.5));
-    EXPECT_TRUE(out[8].values[0].isEmptyOrNull());   // the report totals no box numbers
 }
