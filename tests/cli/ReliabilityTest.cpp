@@ -305,10 +305,13 @@ TEST_P(ReliabilityTest, EightSessionsAtOnceEachGetTheirReportsOwnTotals)
         {"--grouping", "11", "--types", "tendal"},
         {"--company", "1", "--sif", "2468", "--analytic"},
     };
-    auto outputOf = [&](size_t i) { return dir.filePath(QStringLiteral("run-%1.csv").arg(i)); };
+    // One emission time for every run: their lines then differ only where their figures would.
+    auto outputOf = [&](size_t i) {
+        return QStringList{"--output", dir.filePath(QStringLiteral("run-%1.csv").arg(i)), "--emitted", "2026-01-02 03:04:05"};
+    };
     std::vector<Result> alone;
     for (size_t i = 0; i < runs.size(); ++i) {
-        alone.push_back(report(runs[i] + QStringList{"--output", outputOf(i)}));
+        alone.push_back(report(runs[i] + outputOf(i)));
         ASSERT_NE(alone.back().exit, 1) << alone.back().err.toStdString();
     }
     EXPECT_TRUE(alone[0].out.contains("\"boxes\":3,\"weight\":32.000")) << alone[0].out.toStdString();
@@ -316,7 +319,7 @@ TEST_P(ReliabilityTest, EightSessionsAtOnceEachGetTheirReportsOwnTotals)
         std::vector<std::unique_ptr<QProcess>> processes;
         for (size_t i = 0; i < runs.size(); ++i) {
             processes.push_back(std::make_unique<QProcess>());
-            processes.back()->start(QStringLiteral(EST03_REPORT_COMMAND), command(runs[i] + QStringList{"--output", outputOf(i)}));
+            processes.back()->start(QStringLiteral(EST03_REPORT_COMMAND), command(runs[i] + outputOf(i)));
         }
         for (size_t i = 0; i < runs.size(); ++i) {
             SCOPED_TRACE(runs[i].join(' ').toStdString() + " round " + std::to_string(round));

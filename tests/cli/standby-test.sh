@@ -46,7 +46,8 @@ attempt() {   # attempt NAME URI ARGS..: NAME.json, .csv, .err and .status (serv
   name=$1 uri=$2
   shift 2
   status=0
-  env PGOPTIONS="${pgoptions:-}" "$report" --db "$uri" --output "$work/$name.csv" --quiet "$@" \
+  env PGOPTIONS="${pgoptions:-}" "$report" --db "$uri" --output "$work/$name.csv" --quiet \
+    --emitted '2026-01-02 03:04:05' "$@" \
     >"$work/$name.json" 2>"$work/$name.err" || status=$?
   echo $status >"$work/$name.status"
 }
@@ -138,10 +139,10 @@ dialog=$(window '^Exportar$')
 keys "$dialog" alt+c
 xdotool type --delay 10 "$work/tela.xlsx"
 keys "$dialog" alt+v
-asked=$(window '^[.]:: Processo Conclu')
-[ -n "$asked" ] || fail "the workbook export on the standby did not end: $(cat "$work/screen.out")"
-keys "$asked" n
-gone '^[.]:: Processo Conclu'
+told=$(window '^Information$')
+[ -n "$told" ] || fail "the workbook export on the standby did not end: $(cat "$work/screen.out")"
+keys "$told" Return
+gone '^Information$'
 unzip -l "$work/tela.xlsx" | grep -q "xl/workbook.xml" || fail "the screen's workbook on the standby is no workbook"
 keys "$dialog" alt+f Down alt+c ctrl+a
 xdotool type --delay 10 "$work/tela.pdf"
@@ -239,6 +240,7 @@ set -e
 [ $status -eq 1 ] || fail "a run whose standby stopped midway: exit $status: $(cat "$work/mid.err")"
 [ ! -e "$work/mid.pdf" ] && [ -z "$(ls -A "$work" | grep '^\.est03-')" ] || fail "a run whose standby stopped left a file"
 grep -q "ORA-03113\|ORA-03114" "$work/mid.err" || fail "a run whose standby stopped says: $(cat "$work/mid.err")"
+[ "$(wc -l <"$work/mid.err")" -eq 1 ] || fail "a run whose standby stopped says more than its error: $(cat "$work/mid.err")"
 
 # The standby gone: a run on it fails with the lost-connection message and
 # leaves no file; a two-host URI that prefers a standby reads from the primary.

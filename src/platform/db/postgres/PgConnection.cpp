@@ -91,11 +91,14 @@ PgConnection::PgConnection(const std::string& conninfo, const std::string& userN
     m_conn = PQconnectdbParams(keywords.data(), values.data(), 1);
     if (PQstatus(m_conn) != CONNECTION_OK) {
         // The connection text may hold a password: it is not repeated.
-        const std::string message = PQerrorMessage(m_conn);
+        const std::string message = pgErrorText(m_conn);
         PQfinish(m_conn);
         m_conn = nullptr;
         throw DatabaseError("ORA-12154: cannot connect to the PostgreSQL server: " + message, 12154);
     }
+    // The server's notices (its warning before it ends a session, say) are not
+    // printed: what fails reaches the caller as an error, in one sentence.
+    PQsetNoticeProcessor(m_conn, [](void*, const char*) {}, nullptr);
     // A failure from here on ends the connection it opened: the destructor of
     // an object whose constructor throws does not run.
     try {

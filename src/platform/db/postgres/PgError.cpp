@@ -35,9 +35,24 @@ constexpr const char* kReadOnly = "25006";
 
 } // namespace
 
+std::string pgErrorText(const pg_conn* connection)
+{
+    std::string text;
+    for (const char* c = PQerrorMessage(connection); *c; ++c) {
+        const bool blank = *c == '\n' || *c == '\t' || *c == ' ';
+        if (!blank)
+            text += *c;
+        else if (!text.empty() && text.back() != ' ')
+            text += ' ';
+    }
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    return text;
+}
+
 void throwPgError(const pg_result* result, const pg_conn* connection)
 {
-    const std::string fallback = PQerrorMessage(connection);
+    const std::string fallback = pgErrorText(connection);
     if (PQstatus(connection) == CONNECTION_BAD)
         throw DatabaseError("ORA-03114: not connected to ORACLE (the connection to the database server was lost: "
                                 + fallback + "); connect again and repeat the operation",

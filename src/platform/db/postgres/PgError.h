@@ -13,4 +13,7 @@ namespace est03::db {
 // what to do, whatever the command was.
 [[noreturn]] void throwPgError(const pg_result* result, const pg_conn* connection);
 
+// The connection's last error as one line (libpq writes it over several).
+std::string pgErrorText(const pg_conn* connection);
+
 } // namespace est03::db
