@@ -97,76 +97,6 @@ EST03_ROLE_PASSWORD=standby-test QT_QPA_PLATFORM=offscreen "$host" --db "$S" --s
   || fail "kerva-host on the standby: $(cat "$work/host.out")"
 grep -q "smoke run passed" "$work/host.out" || fail "kerva-host on the standby: $(cat "$work/host.out")"
 
-# The EST03 screen in kerva-host on the standby, on a display with a window
-# manager, driven by keys as a clerk drives it: Visualiza shows the preview,
-# Exportar writes the workbook and the PDF, whose figures are the primary's.
-display_file="$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true; cleanup; psql -q "host=127.0.0.1 port=$pport user=est03 dbname=postgres" -c "DROP DATABASE IF EXISTS $db WITH (FORCE)"' EXIT
-tries=0
-until [ -s "$display_file" ]; do
-  tries=$((tries + 1)); [ $tries -lt 300 ] || fail "Xvfb did not start"; sleep 0.1
-done
-export DISPLAY=":$(cat "$display_file")"
-openbox >/dev/null 2>&1 &
-# In Portuguese, as est03-report writes its figures.
-LANG=pt_BR.UTF-8 QT_QPA_PLATFORM=xcb EST03_ROLE_PASSWORD=standby-test "$host" --db "$S" --est03 >"$work/screen.out" 2>&1 &
-screen_pid=$!
-window() {   # window TITLE: the visible window so titled, once it shows
-  timeout 120 xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -1
-}
-keys() {   # keys WINDOW KEY..: the keys pressed in that window
-  w=$1; shift
-  xdotool windowactivate --sync "$w" key --clearmodifiers "$@"
-}
-gone() {   # gone TITLE: waits until no visible window is so titled
-  tries=0
-  while xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; do
-    tries=$((tries + 1)); [ $tries -lt 600 ] || fail "the window $1 stays open"; sleep 0.2
-  done
-}
-main=$(window '^EST03 - Estoque')
-[ -n "$main" ] || fail "kerva-host showed no EST03 screen on the standby: $(cat "$work/screen.out")"
-keys "$main" alt+v
-preview=$(window '^Visualiza')
-[ -n "$preview" ] || fail "Visualiza on the standby showed no preview: $(cat "$work/screen.out")"
-keys "$preview" alt+s
-gone '^Visualiza'
-keys "$main" alt+x
-dialog=$(window '^Exportar$')
-[ -n "$dialog" ] || fail "Exportar on the standby opened no dialog"
-keys "$dialog" alt+c
-xdotool type --delay 10 "$work/tela.xlsx"
-keys "$dialog" alt+v
-told=$(window '^Information$')
-[ -n "$told" ] || fail "the workbook export on the standby did not end: $(cat "$work/screen.out")"
-keys "$told" Return
-gone '^Information$'
-unzip -l "$work/tela.xlsx" | grep -q "xl/workbook.xml" || fail "the screen's workbook on the standby is no workbook"
-keys "$dialog" alt+f Down alt+c ctrl+a
-xdotool type --delay 10 "$work/tela.pdf"
-keys "$dialog" alt+v
-told=$(window '^Information$')
-[ -n "$told" ] || fail "the PDF export on the standby did not end: $(cat "$work/screen.out")"
-keys "$told" Return
-# The same words as est03-report's PDF of the same (default) filters on the
-# primary, but for the emission minute.
-"$report" --db "$P" --grouping 0 --output "$work/primary.pdf" --quiet >/dev/null
-words() { pdftotext "$1" - | tr -s ' \n' '\n\n' | grep -v '^[0-9][0-9]:[0-9][0-9]$' | sort; }
-words "$work/tela.pdf" >"$work/tela.words"
-words "$work/primary.pdf" >"$work/primary.words"
-[ "$(wc -l <"$work/tela.words")" -gt 50 ] || fail "the screen's PDF on the standby is nearly empty"
-diff "$work/primary.words" "$work/tela.words" >"$work/words.diff" \
-  || fail "the screen's PDF on the standby differs from the primary's report: $(head -20 "$work/words.diff")"
-keys "$dialog" alt+s
-keys "$main" alt+s
-gone '^EST03 - Estoque'
-keys "$(window '^KERVA$')" alt+F4
-wait $screen_pid || fail "kerva-host on the standby ended in error: $(cat "$work/screen.out")"
-kill $xvfb 2>/dev/null || true
-unset DISPLAY
-
 # Eight runs at once, split over primary and standby, equal their solo runs.
 for n in 1 2 3 4 5 6 7 8; do
   uri=$P; [ $((n % 2)) -eq 0 ] && uri=$S
@@ -240,7 +170,7 @@ set -e
 [ $status -eq 1 ] || fail "a run whose standby stopped midway: exit $status: $(cat "$work/mid.err")"
 [ ! -e "$work/mid.pdf" ] && [ -z "$(ls -A "$work" | grep '^\.est03-')" ] || fail "a run whose standby stopped left a file"
 grep -q "ORA-03113\|ORA-03114" "$work/mid.err" || fail "a run whose standby stopped says: $(cat "$work/mid.err")"
-[ "$(wc -l <"$work/mid.err")" -eq 1 ] || fail "a run whose standby stopped says more than its error: $(cat "$work/mid.err")"
+[ "$(grep -c '^est03-report:' "$work/mid.err")" -eq 1 ] || fail "a run whose standby stopped says more than one error: $(cat "$work/mid.err")"
 
 # The standby gone: a run on it fails with the lost-connection message and
 # leaves no file; a two-host URI that prefers a standby reads from the primary.

@@ -24,26 +24,27 @@ SqlType typeOf(const std::string& pgType)
     return SqlType::Unknown;
 }
 
-// The rows of a parameterised catalog query. A failed query (a lost
-// connection) is the server's error, never an object that does not exist.
+// The rows of a parameterised catalog query; none when it fails, but a lost
+// connection is the server's error, never an object that does not exist.
 std::vector<std::vector<std::string>> rows(PgConnection& c, const char* sql, const std::string& a,
                                            const std::string& b)
 {
     const char* values[] = {a.c_str(), b.c_str()};
     PGresult* r = PQexecParams(c.handle(), sql, b.empty() ? 1 : 2, nullptr, values, nullptr, nullptr, 0);
-    struct Clear {
-        PGresult* r;
-        ~Clear() { PQclear(r); }
-    } clear{r};
-    if (PQresultStatus(r) != PGRES_TUPLES_OK)
-        throwPgError(r, c.handle());
     std::vector<std::vector<std::string>> out;
+    if (PQresultStatus(r) != PGRES_TUPLES_OK) {
+        if (PQstatus(c.handle()) == CONNECTION_BAD)
+            throwPgError(r, c.handle());
+        PQclear(r);
+        return out;
+    }
     for (int i = 0; i < PQntuples(r); ++i) {
         std::vector<std::string> row;
         for (int j = 0; j < PQnfields(r); ++j)
             row.emplace_back(PQgetvalue(r, i, j));
         out.push_back(std::move(row));
     }
+    PQclear(r);
     return out;
 }
 

@@ -26,13 +26,8 @@ PGresult* run(PGconn* conn, const std::string& sql)
 {
     PGresult* r = PQexec(conn, sql.c_str());
     const ExecStatusType s = PQresultStatus(r);
-    if (s != PGRES_COMMAND_OK && s != PGRES_TUPLES_OK) {
-        struct Clear {
-            PGresult* r;
-            ~Clear() { PQclear(r); }
-        } clear{r};
+    if (s != PGRES_COMMAND_OK && s != PGRES_TUPLES_OK)
         throwPgError(r, conn);
-    }
     return r;
 }
 

@@ -50,8 +50,12 @@ std::string pgErrorText(const pg_conn* connection)
     return text;
 }
 
-void throwPgError(const pg_result* result, const pg_conn* connection)
+void throwPgError(pg_result* result, const pg_conn* connection)
 {
+    struct Clear {
+        pg_result* r;
+        ~Clear() { PQclear(r); }
+    } clear{result};
     const std::string fallback = pgErrorText(connection);
     if (PQstatus(connection) == CONNECTION_BAD)
         throw DatabaseError("ORA-03114: not connected to ORACLE (the connection to the database server was lost: "

@@ -11,7 +11,8 @@ namespace est03::db {
 // Oracle-style form the error translation knows, then the server's text. A
 // connection that is gone (the server stopped, the session ended) says so and
 // what to do, whatever the command was.
-[[noreturn]] void throwPgError(const pg_result* result, const pg_conn* connection);
+// It takes the failed command's result and releases it.
+[[noreturn]] void throwPgError(pg_result* result, const pg_conn* connection);
 
 // The connection's last error as one line (libpq writes it over several).
 std::string pgErrorText(const pg_conn* connection);

@@ -53,13 +53,8 @@ PgStatement::PgStatement(PgConnection& connection, const std::string& sql)
     : m_connection(connection), m_name(connection.nextStatementName())
 {
     PGresult* prepared = PQprepare(connection.handle(), m_name.c_str(), sql.c_str(), 0, nullptr);
-    if (PQresultStatus(prepared) != PGRES_COMMAND_OK) {
-        struct Clear {
-            PGresult* r;
-            ~Clear() { PQclear(r); }
-        } clear{prepared};
+    if (PQresultStatus(prepared) != PGRES_COMMAND_OK)
         throwPgError(prepared, connection.handle());
-    }
     PQclear(prepared);
     m_description = PQdescribePrepared(connection.handle(), m_name.c_str());
     if (PQresultStatus(m_description) != PGRES_COMMAND_OK)
@@ -134,10 +129,6 @@ bool PgStatement::step()
         if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
             PGresult* failed = m_result;
             m_result = nullptr;
-            struct Clear {
-                PGresult* r;
-                ~Clear() { PQclear(r); }
-            } clear{failed};
             throwPgError(failed, m_connection.handle());
         }
         const char* tuples = PQcmdTuples(m_result);
