@@ -1,9 +1,11 @@
 #include "hostdb/PostgresDdl.h"
 
+#include <algorithm>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
 namespace est03::hostdb {
 
@@ -38,17 +40,26 @@ std::string types(std::string text)
     return std::regex_replace(text, blob, "bytea");
 }
 
-// "A, B" as "\"A\", \"B\"".
-std::string quotedList(const std::string& list)
+// The names of a column list "A, B", trimmed.
+std::vector<std::string> columnNames(const std::string& list)
 {
-    std::string out;
+    std::vector<std::string> names;
     std::stringstream in(list);
     std::string item;
     while (std::getline(in, item, ',')) {
         const size_t b = item.find_first_not_of(" \t");
         const size_t e = item.find_last_not_of(" \t");
-        out += (out.empty() ? "" : ", ") + quoted(item.substr(b, e - b + 1));
+        names.push_back(item.substr(b, e - b + 1));
     }
+    return names;
+}
+
+// "A, B" as "\"A\", \"B\"".
+std::string quotedList(const std::string& list)
+{
+    std::string out;
+    for (const std::string& name : columnNames(list))
+        out += (out.empty() ? "" : ", ") + quoted(name);
     return out;
 }
 
@@ -80,6 +91,13 @@ std::string partialCondition(const std::string& condition)
     return out;
 }
 
+// Whether a column list names any of the given columns.
+bool namesAny(const std::string& columnList, const std::set<std::string>& columns)
+{
+    const std::vector<std::string> names = columnNames(columnList);
+    return std::any_of(names.begin(), names.end(), [&](const std::string& n) { return columns.count(n) > 0; });
+}
+
 } // namespace
 
 std::string postgresDdl(std::string_view sqliteDdl)
@@ -88,8 +106,11 @@ std::string postgresDdl(std::string_view sqliteDdl)
                                   std::regex::icase);
     static const std::regex index(R"re(^\s*CREATE\s+(UNIQUE\s+)?INDEX\s+(?:IF\s+NOT\s+EXISTS\s+)?(?:temp\.)?"([^"]+)"\s+ON\s+"([^"]+)"\s*\(([^)]*)\)\s*(?:WHERE\s+([\s\S]*\S))?\s*$)re",
                                   std::regex::icase);
-    // Views and generated columns are the embedded stand-in's own: the server's are in its packages.
+    // Views, generated columns and the indexes over them are the embedded
+    // stand-in's own: the server's are in its packages.
     static const std::regex standInOnly(R"(^\s*(CREATE\s+VIEW|ALTER\s+TABLE\b[\s\S]*\bGENERATED)\b)", std::regex::icase);
+    static const std::regex generatedColumn(R"(\bADD\s+COLUMN\s+(\w+)\s[\s\S]*\bGENERATED\b)", std::regex::icase);
+    std::set<std::string> generatedColumns;
     static const std::regex keyList(R"(^(PRIMARY\s+KEY|UNIQUE)\s*\(([^)]*)\)$)", std::regex::icase);
     std::set<std::string> schemas;
     std::set<std::string> sessionTables;
@@ -142,6 +163,8 @@ std::string postgresDdl(std::string_view sqliteDdl)
             else
                 out += "CREATE TABLE IF NOT EXISTS " + qualified(dotted, schemas, out) + " (\n" + columns + "\n);\n";
         } else if (std::regex_match(stmt, m, index)) {
+            if (namesAny(m[4].str(), generatedColumns))
+                continue;
             std::string indexName = m[2].str();
             const bool session = sessionTables.count(m[3].str()) > 0;
             if (!session)
@@ -149,6 +172,8 @@ std::string postgresDdl(std::string_view sqliteDdl)
             const std::string on = session ? quoted(m[3].str()) : qualified(m[3].str(), schemas, out);
             out += "CREATE " + m[1].str() + "INDEX IF NOT EXISTS " + quoted(indexName) + " ON " + on + " ("
                 + quotedList(m[4].str()) + ")" + (m[5].matched ? " WHERE " + partialCondition(m[5].str()) : "") + ";\n";
+        } else if (std::regex_search(stmt, m, generatedColumn)) {
+            generatedColumns.insert(m[1].str());
         } else if (!std::regex_search(stmt, standInOnly)) {
             throw std::invalid_argument("Not a table or index definition: " + stmt.substr(0, 80));
         }

@@ -15,6 +15,11 @@ SELECT L."ID", L."TIPO", L."TIPO_CLASSIFICACAO", L."CANCELADO", L."EXPEDIDO", L.
        L."ID_NOMENCLATURA_ABATE"
   FROM "KERVA_PCP"."LOTE_ENTRADA" L
   JOIN "KERVA_VEN"."PRODUTO" P ON P."SEQUENCIAL_PRODUTO" = L."SEQUENCIAL_PRODUTO";
+-- The boxes still in stock by product and production day, as the view shows
+-- the day: a product's list for one day reads that day's boxes only.
+CREATE INDEX IF NOT EXISTS "LOTE_ENTRADA_ESTOQUE" ON "KERVA_PCP"."LOTE_ENTRADA"
+  ("TIPO", "SEQUENCIAL_PRODUTO", (date_trunc('day', "DATA_PRODUCAO")::timestamp(0)))
+  WHERE "CANCELADO" = 0 AND "EXPEDIDO" = 0;
 
 CREATE OR REPLACE FUNCTION "KERVA"."PKG_KERVA.SET_EMPRESA"(empresa numeric) RETURNS void
 LANGUAGE sql AS $$ SELECT set_config('kerva.empresa', coalesce(empresa::text, ''), false) $$;

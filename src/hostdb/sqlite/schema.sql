@@ -169,6 +169,8 @@ CREATE TABLE "KERVA_PCP.ITEM_TABELA_PCP" (
     ID_ORDEM_VENDA     NUMBER
 );
 CREATE INDEX "KERVA_PCP.ITEM_TABELA_PCP_TABELA" ON "KERVA_PCP.ITEM_TABELA_PCP" (ID_TABELA_PCP, SEQUENCIAL_PRODUTO);
+-- A product's trace code, where its list of boxes starts.
+CREATE INDEX "KERVA_PCP.ITEM_TABELA_PCP_RASTREABILIDADE" ON "KERVA_PCP.ITEM_TABELA_PCP" (SEQUENCIAL_PRODUTO, RASTREABILIDADE);
 CREATE TABLE "KERVA_PCP.LOTE_SEPARACAO" (
     ID_LOTE_SEPARACAO NUMBER PRIMARY KEY,
     DATA_LOTE         DATE,
@@ -214,14 +216,24 @@ CREATE INDEX "KERVA_PCP.LOTE_ENTRADA_CAMARA" ON "KERVA_PCP.LOTE_ENTRADA" (ID_CAM
 CREATE INDEX "KERVA_PCP.LOTE_ENTRADA_ALMOXARIFADO" ON "KERVA_PCP.LOTE_ENTRADA" (CODIGO_ALMOXARIFADO, DATA_PRODUCAO);
 CREATE INDEX "KERVA_PCP.LOTE_ENTRADA_ORDEM" ON "KERVA_PCP.LOTE_ENTRADA" (ID_ORDEM_VENDA);
 CREATE INDEX "KERVA_PCP.LOTE_ENTRADA_PRODUCAO" ON "KERVA_PCP.LOTE_ENTRADA" (DATA_PRODUCAO);
--- The stock position: the boxes still in stock, a small part of a plant's
--- history of shipped and cancelled ones, read without the rest.
-CREATE INDEX "KERVA_PCP.LOTE_ENTRADA_ESTOQUE" ON "KERVA_PCP.LOTE_ENTRADA" (TIPO, SEQUENCIAL_PRODUTO)
-  WHERE CANCELADO = 0 AND EXPEDIDO = 0;
 -- The production day of an item, which the stock position shows: the item
 -- keeps the time it was produced, the reports group and count by the day.
 ALTER TABLE "KERVA_PCP.LOTE_ENTRADA"
   ADD COLUMN DIA_PRODUCAO DATE GENERATED ALWAYS AS (CAST(DATA_PRODUCAO AS INTEGER)) VIRTUAL;
+-- The stock position: the boxes still in stock, a small part of a plant's
+-- history of shipped and cancelled ones, read without the rest. The day
+-- comes last so that a product's list for one production day (the analytic
+-- report by product) reads that day's boxes only, not the product's whole
+-- stock once per day.
+CREATE INDEX "KERVA_PCP.LOTE_ENTRADA_ESTOQUE" ON "KERVA_PCP.LOTE_ENTRADA" (TIPO, SEQUENCIAL_PRODUTO, DIA_PRODUCAO)
+  WHERE CANCELADO = 0 AND EXPEDIDO = 0;
+-- The same boxes by product and sales order, and by product and production
+-- table (the trace code's): the analytic reports by contract and by trace
+-- code list one order's or one code's boxes of a product.
+CREATE INDEX "KERVA_PCP.LOTE_ENTRADA_ESTOQUE_ORDEM" ON "KERVA_PCP.LOTE_ENTRADA" (TIPO, SEQUENCIAL_PRODUTO, ID_ORDEM_VENDA)
+  WHERE CANCELADO = 0 AND EXPEDIDO = 0;
+CREATE INDEX "KERVA_PCP.LOTE_ENTRADA_ESTOQUE_TABELA" ON "KERVA_PCP.LOTE_ENTRADA" (TIPO, SEQUENCIAL_PRODUTO, ID_TABELA_PCP)
+  WHERE CANCELADO = 0 AND EXPEDIDO = 0;
 CREATE TABLE "KERVA_PCP.QUARTEIO" (
     ID_QUARTEIO       NUMBER PRIMARY KEY,
     ID_LOTE_ENTRADA   NUMBER NOT NULL,
