@@ -1,13 +1,31 @@
 #include "ChildProcess.h"
 
+#include <poll.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <fstream>
+#include <string>
 
 extern char** environ;
+
+namespace {
+
+// The process's anonymous resident memory now, in MiB (0 once it is gone).
+double privateMiB(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("RssAnon:", 0) == 0)
+            return std::stod(line.substr(8)) / 1024.0;
+    return 0;
+}
+
+} // namespace
 
 ChildRun runChild(const std::vector<std::string>& argv)
 {
@@ -33,9 +51,15 @@ ChildRun runChild(const std::vector<std::string>& argv)
         return run;
     }
     char buf[4096];
-    ssize_t n;
-    while ((n = read(out[0], buf, sizeof buf)) > 0)
+    for (pollfd output{out[0], POLLIN, 0};;) {
+        run.peakPrivateMiB = std::max(run.peakPrivateMiB, privateMiB(pid));
+        if (poll(&output, 1, 5) == 0)
+            continue;
+        const ssize_t n = read(out[0], buf, sizeof buf);
+        if (n <= 0)
+            break;
         run.out.append(buf, static_cast<size_t>(n));
+    }
     close(out[0]);
     int status = 0;
     rusage usage{};

@@ -32,14 +32,15 @@
 #include <sqlite3.h>
 
 #include "ChildProcess.h"
+#include "FloorSettings.h"
 #include "dbhelpers/U_KERVA.h"
 #include "hostdb/HostDatabase.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Database.h"
 #include "platform/db/Engine.h"
 #include "platform/db/Query.h"
-#include "platform/db/SqlParameterScanner.h"
 #include "platform/db/SqliteSettings.h"
+#include "platform/db/SqlParameterScanner.h"
 #include "platform/variant/FormatSettings.h"
 #include "stockreport/FilterState.h"
 #include "stockreport/StockQueries.h"
@@ -72,9 +73,10 @@ ChildRun best(int n, const std::vector<std::string>& argv)
     return fastest;
 }
 
-std::vector<std::string> report(const std::string& db, const std::string& output, bool analytic)
+std::vector<std::string> report(const std::string& db, const std::string& output, bool analytic,
+                                const std::string& grouping = "0")
 {
-    std::vector<std::string> args = {EST03_REPORT_COMMAND, "--db", db, "--grouping", "0", "--company", "0",
+    std::vector<std::string> args = {EST03_REPORT_COMMAND, "--db", db, "--grouping", grouping, "--company", "0",
                                      "--warehouse", "0", "--quiet", "--output", output};
     if (analytic)
         args.push_back("--analytic");
@@ -109,8 +111,8 @@ BareSql bareSql(const std::string& db, bool analytic)
     bare.script = "/tmp/est03-bench-bare.sql";
     std::ofstream out(bare.script);
     out << ".load " << EST03_ENGINE_LIBRARY << " est03db_sqlite_init\n";
-    // The engine's own settings, so that the shell reads the file as the report does.
-    out << db::kSqliteReadingPragmas << ";\nPRAGMA case_sensitive_like = ON;\n";
+    // The fastest reading SQLite offers, whatever the engine's own settings.
+    out << kFloorReadingPragmas << ";\nPRAGMA case_sensitive_like = ON;\n";
     const std::string text = readFile(log);
     for (size_t start = 0, end; (end = text.find(";\n", start)) != std::string::npos; start = end + 2) {
         const std::string statement = text.substr(start, end - start);
@@ -155,7 +157,7 @@ double median(std::vector<double> v)
 }
 
 // The hand-written label list of one product (bench/floor/detail-line.sql),
-// read whole in process on its own connection with the engine's settings:
+// read whole in process on its own connection, read as fast as SQLite reads:
 // the median of five reads, in milliseconds. Stops the bench when it does
 // not return the rows the report listed.
 double floorRead(const std::string& file, double product, long long rows)
@@ -166,7 +168,7 @@ double floorRead(const std::string& file, double product, long long rows)
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
         throw std::runtime_error("floor: cannot open " + file);
-    sqlite3_exec(db, est03::db::kSqliteReadingPragmas, nullptr, nullptr, nullptr);
+    sqlite3_exec(db, kFloorReadingPragmas, nullptr, nullptr, nullptr);
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare_v2(db, text.str().c_str(), -1, &statement, nullptr) != SQLITE_OK)
         throw std::runtime_error(std::string("floor: ") + sqlite3_errmsg(db));
@@ -285,6 +287,36 @@ std::string makePlant(const std::string& db, const std::string& items, const std
     return db;
 }
 
+// The analytic reports whose lists are one row's boxes (by line, contract,
+// product and day, trace code): their time per page as the plant grows from
+// `small` to `large` items. A list that read more than its own row's boxes
+// costs more per page the larger the plant, and shows here.
+void timePerPage(const std::string& small, const std::string& large, const std::string& pdf)
+{
+    const long long base = std::stoll(small);
+    const std::vector<long long> sizes = {base, 2 * base, 5 * base, std::stoll(large)};
+    const std::vector<std::string> groupings = {"0", "1", "4", "6"};
+    std::vector<std::vector<double>> msPerPage(groupings.size());
+    std::printf("analytic time per page as the plant grows, SQLite\n");
+    for (const long long items : sizes) {
+        const std::string db = makePlant("/tmp/est03-bench-per-page.db", std::to_string(items));
+        std::printf("  %lld items:", items);
+        for (size_t g = 0; g < groupings.size(); ++g) {
+            const ChildRun run = best(1, report(db, pdf, true, groupings[g]));
+            const long long pages = jsonNumber(run.out, "pages");
+            msPerPage[g].push_back(1000.0 * run.seconds / static_cast<double>(std::max(pages, 1LL)));
+            std::printf("  grouping %s %lld pages %.2f s", groupings[g].c_str(), pages, run.seconds);
+        }
+        std::printf("\n");
+        remove(db);
+    }
+    for (size_t g = 0; g < groupings.size(); ++g) {
+        const auto [least, most] = std::minmax_element(msPerPage[g].begin(), msPerPage[g].end());
+        figure("analytic grouping " + groupings[g] + ", time per page: most / least of 4 sizes", *most / *least, "x",
+               "<= 1.3", *most / *least <= 1.3);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -296,6 +328,8 @@ int main(int argc, char** argv)
     }
     const std::string pdf = "/tmp/est03-bench-stock.pdf";
     std::printf("stock report by product line (all companies and warehouses), est03-report to PDF\n");
+    std::printf("the report reads SQLite with: %s\nfloors and replays read with: %s\n", db::kSqliteReadingPragmas,
+                kFloorReadingPragmas);
 
     if (large != "0") {
         std::printf("%s items, SQLite\n", large.c_str());
@@ -306,18 +340,21 @@ int main(int argc, char** argv)
             std::printf("  synthetic: %.2f s end to end, %.2f s its summary statement in the shell\n", ours.seconds,
                         bare.seconds);
             const double ratio = ours.seconds / bare.seconds;
-            figure("synthetic, end to end / bare summary SQL (sqlite3 shell)", ratio, "x", "<= 1.15", ratio <= 1.15);
+            figure("synthetic, end to end / its statements replayed (shell)", ratio, "x", "<= 1.15", ratio <= 1.15);
             const ChildRun floor = best(
-                3, {"sqlite3", largeDb, db::kSqliteReadingPragmas, ".read " EST03_BENCH_FLOOR_DIR "/synthetic-line.sql"});
+                3, {"sqlite3", largeDb, kFloorReadingPragmas, ".read " EST03_BENCH_FLOOR_DIR "/synthetic-line.sql"});
             const double floorRatio = ours.seconds / floor.seconds;
             std::printf("  hand-written floor of the same totals: %.2f s\n", floor.seconds);
-            figure("synthetic, end to end / hand-written floor SQL (shell)", floorRatio, "x", "<= 2.0", floorRatio <= 2.0);
+            figure("synthetic, end to end / hand-written floor SQL (shell)", floorRatio, "x", "<= 1.5", floorRatio <= 1.5);
             const ChildRun analytic = best(1, report(largeDb, pdf, true));
             std::printf("  analytic: %lld pages in %.2f s\n", jsonNumber(analytic.out, "pages"), analytic.seconds);
-            figure("analytic listing to PDF, peak RSS", analytic.peakMiB, "MiB", "<= 200", analytic.peakMiB <= 200);
+            figure("analytic listing to PDF, peak private memory", analytic.peakPrivateMiB, "MiB", "<= 100",
+                   analytic.peakPrivateMiB <= 100);
+            figure("  its peak resident set (mapped file pages included)", analytic.peakMiB, "MiB", "-", true);
             detailStatement(largeDb);
         }
         remove(largeDb);
+        timePerPage(small, large, pdf);
     }
 
     std::printf("%s items, SQLite\n", small.c_str());
@@ -331,7 +368,7 @@ int main(int argc, char** argv)
         std::printf("  analytic: %.0f pages in %.2f s; its %d statements in the shell %.2f s\n", pages,
                     analytic.seconds, sql.statements, bare.seconds);
         const double ratio = analytic.seconds / bare.seconds;
-        figure("analytic, end to end / bare summary + detail SQL (shell)", ratio, "x", "<= 1.5", ratio <= 1.5);
+        figure("analytic, end to end / its statements replayed (shell)", ratio, "x", "<= 1.5", ratio <= 1.5);
         figure("analytic, pages per second end to end", pages / analytic.seconds, "pages/s", ">= 2000",
                pages / analytic.seconds >= 2000);
         figure("  pages per second the bare SQL alone would allow", pages / bare.seconds, "pages/s", "-", true);

@@ -270,14 +270,15 @@ TEST_P(ReliabilityTest, AFileThatIsNoDatabaseEndsInExitOneAndNoFile)
 
 // Boxes whose production date cannot be read have no days in stock and fall
 // out of every total: the run counts them and says so. A date left empty on
-// both backends; on SQLite also a text where the date belongs.
+// both backends; on SQLite also a text and a blob where the date belongs.
 TEST_P(ReliabilityTest, BoxesWithoutAReadableProductionDateAreCountedAndSaid)
 {
     exec("UPDATE KERVA_PCP.LOTE_ENTRADA SET DATA_PRODUCAO = NULL WHERE ID = 1");
     int undated = 1;
     if (GetParam() == Backend::Sqlite) {
         NativeSession(conn->database()).exec("UPDATE \"KERVA_PCP.LOTE_ENTRADA\" SET DATA_PRODUCAO = 'ontem' WHERE ID = 2");
-        undated = 2;
+        NativeSession(conn->database()).exec("UPDATE \"KERVA_PCP.LOTE_ENTRADA\" SET DATA_PRODUCAO = x'00' WHERE ID = 3");
+        undated = 3;
     }
     const Result r = report({"--output", dir.filePath("estoque.csv")});
     EXPECT_EQ(r.exit, 0) << r.err.toStdString();

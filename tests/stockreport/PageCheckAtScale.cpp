@@ -1,7 +1,7 @@
 // The page check over a plant of 10^5 boxes (EST03_PAGE_CHECK_ITEMS to change
-// it): the analytic runs, with and without the addressed boxes listed apart, of
-// the groupings whose lists run longest. Too slow for the suite; run by
-// scripts/page-check, which prints a line per run and fails on any fault.
+// it): every grouping, synthetic, analytic and with the addressed boxes listed
+// apart. Too slow for the suite; run by scripts/page-check, which prints a
+// line per run and fails on any fault.
 #include <cstdlib>
 
 #include "platform/report/PageModel.h"
@@ -28,8 +28,9 @@ protected:
 
 TEST_F(PageCheckAtScale, EveryPageReadsOnItsOwn)
 {
-    for (int grouping : {0, 2, 4, 6, 9, 12, 13})
-        for (int mode : {0, 2}) {
+    for (const StockGrouping& g : StockQueries::groupings())
+        for (int mode : test::kRunModes) {
+            const int grouping = g.index;
             FilterState f = test::runFilters(grouping, mode);
             ReportRun run(f);
             test::fixFrame(run);
@@ -38,7 +39,8 @@ TEST_F(PageCheckAtScale, EveryPageReadsOnItsOwn)
             const report::PageModel pages = report->pages();
             const QStringList faults = test::PageCheck::faults(pages) + test::PageCheck::flowFaults(pages)
                 + test::PageCheck::listFaults(pages);
-            std::printf("grouping %2d %-9s %6zu pages %5lld faults\n", grouping, mode ? "addressed" : "analytic",
+            static const char* const modes[] = {"analytic", "synthetic", "addressed"};
+            std::printf("grouping %2d %-9s %6zu pages %5lld faults\n", grouping, modes[mode],
                         pages.pages.size(), static_cast<long long>(faults.size()));
             std::fflush(stdout);
             EXPECT_TRUE(faults.isEmpty()) << "grouping " << grouping << " mode " << mode << ":\n"

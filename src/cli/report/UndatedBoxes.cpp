@@ -11,6 +11,9 @@ namespace {
 
 // The count by backend: SQLite stores what it is given, a text included; the
 // server's date column holds dates or nothing. Placeholder 1 is the company.
+// On SQLite, nothing and texts or blobs are where the date index starts and
+// ends (NULL sorts first, a text or blob after every number): the count reads
+// those ends of the index, not the whole stock.
 struct Statement {
     const char* dialect;
     const char* sql;
@@ -19,6 +22,7 @@ constexpr Statement kStatements[] = {
     {"sqlite",
      "SELECT count(*) FROM \"KERVA_PCP.LOTE_ENTRADA\" L"
      " WHERE L.TIPO = 'E' AND L.CANCELADO = 0 AND L.EXPEDIDO = 0"
+     "   AND (L.DATA_PRODUCAO IS NULL OR L.DATA_PRODUCAO >= '')"
      "   AND typeof(L.DATA_PRODUCAO) NOT IN ('integer', 'real')"
      "   AND (?1 = 0 OR L.CODIGO_ALMOXARIFADO IN"
      "        (SELECT CODIGO_ALMOXARIFADO FROM \"KERVA_MAT.ALMOXARIFADO\" WHERE CODIGO_EMPRESA = ?1))"},

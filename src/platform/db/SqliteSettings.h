@@ -2,19 +2,21 @@
 
 namespace est03::db {
 
-// How the engine reads an SQLite file; the benchmarks read it the same way.
+// How the engine reads an SQLite file.
 //
-// The file is not mapped: a mapped file counts in the process's memory for
-// every page a report touches (300 MB for the analytic report of a plant with
-// 10^6 boxes), where read through the system's cache it costs a system call
-// per page missed, about 10 % of that report's time. The page cache keeps
-// what a report reads again and again (the indexes' upper levels, the detail
-// list's pages), and sorts of up to its size stay in memory.
+// The file is mapped: a page a report reads is the system's page cache itself,
+// without a system call and a copy per page missed from SQLite's own cache.
+// On a plant of 10^6 boxes this halves the synthetic report's time. Mapped
+// pages count in the process's resident set but are not its own memory: they
+// are the kernel's clean copies of the file, given back under pressure, and
+// the memory the report owns (its anonymous pages) is the same either way.
+// Files larger than the map are read past it as before. SQLite's own cache
+// stays small: with the file mapped a larger one made no read faster.
 //
 // SQLite keeps no checksums; each page it reads is checked for cells that run
 // past the page (a damaged page fails as "database disk image is malformed"
 // instead of being read as rows), which costs next to nothing.
 inline constexpr char kSqliteReadingPragmas[] =
-    "PRAGMA mmap_size = 0; PRAGMA cache_size = -8192; PRAGMA cell_size_check = ON";
+    "PRAGMA mmap_size = 4294967296; PRAGMA cache_size = -8192; PRAGMA cell_size_check = ON";
 
 } // namespace est03::db
