@@ -6,10 +6,10 @@
 # once replayed, --max-lag refuses stale data, a two-host URI falls back to
 # the primary when the standby is gone, a run whose standby stops midway
 # fails whole, eight runs at once equal their solo runs, and the host opens
-# the EST03 screen on the standby.
-#   standby-test.sh EST03_DEMO_DB EST03_REPORT KERVA_HOST PG_CLUSTER_SCRIPT PRIMARY_DIR WORK_DIR
+# the EST03 screen on the standby, whose Visualiza and Exportar read it.
+#   standby-test.sh EST03_DEMO_DB EST03_REPORT KERVA_HOST PG_CLUSTER_SCRIPT PRIMARY_DIR WORK_DIR SCREEN_TESTS
 set -eu
-demo=$1 report=$2 host=$3 cluster=$4 primary=$5 work=$6
+demo=$1 report=$2 host=$3 cluster=$4 primary=$5 work=$6 screen_tests=$7
 rm -rf "$work"
 mkdir -p "$work"
 standby=/tmp/est03-standby-$$
@@ -96,6 +96,14 @@ done
 EST03_ROLE_PASSWORD=standby-test QT_QPA_PLATFORM=offscreen "$host" --db "$S" --smoke >"$work/host.out" 2>&1 \
   || fail "kerva-host on the standby: $(cat "$work/host.out")"
 grep -q "smoke run passed" "$work/host.out" || fail "kerva-host on the standby: $(cat "$work/host.out")"
+
+# The EST03 screen on the standby, on a session opened as the host opens it:
+# Visualiza shows the report, Exportar writes the workbook est03-report
+# writes from the primary (the test's own program, in process).
+EST03_ROLE_PASSWORD=standby-test EST03_STANDBY_DB="$S" EST03_PRIMARY_DB="$P" QT_QPA_PLATFORM=offscreen \
+  "$screen_tests" --gtest_filter='StandbyScreenTest.*' >"$work/screen.out" 2>&1 \
+  || fail "the EST03 screen on the standby: $(tail -40 "$work/screen.out")"
+grep -q '^\[  PASSED  \] 1 test' "$work/screen.out" || fail "the EST03 screen on the standby did not run: $(tail -20 "$work/screen.out")"
 
 # Eight runs at once, split over primary and standby, equal their solo runs.
 for n in 1 2 3 4 5 6 7 8; do
