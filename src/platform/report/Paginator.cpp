@@ -331,8 +331,12 @@ bool Paginator::carryLastRow(double totalsHeight)
 
 double Paginator::leadIn(const Band& band, bool ahead) const
 {
+    // Ahead of its row, which of the band's lists will print is not known
+    // (the row's data and the lists' visibility come with it): the longest
+    // lead-in of any of them, so that what goes with the row is never short.
+    double longest = 0;
     for (const Component& c : band.components) {
-        if (!c.visible || c.kind != Component::Kind::SubReport || !c.subReport)
+        if (c.kind != Component::Kind::SubReport || !c.subReport || (!ahead && !c.visible))
             continue;
         const SubReport& sub = *c.subReport;
         if (!ahead) {
@@ -340,10 +344,13 @@ double Paginator::leadIn(const Band& band, bool ahead) const
             if (sub.pipeline->eof() && !sub.printWhenEmpty)
                 continue;
         }
-        return c.rect.y() + (sub.title.visible ? sub.title.height : 0)
+        const double lead = c.rect.y() + (sub.title.visible ? sub.title.height : 0)
             + (sub.columnHeader.visible ? sub.columnHeader.height : 0) + sub.detail.height;
+        if (!ahead)
+            return lead;
+        longest = std::max(longest, lead);
     }
-    return 0;
+    return longest;
 }
 
 void Paginator::continueList(SubReport& sub, DataPipeline* row, double x)

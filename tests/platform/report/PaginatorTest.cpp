@@ -625,6 +625,41 @@ TEST(Paginator, ListsOfOneRowPrintOneBelowTheOtherAndAnEmptyOneNotAtAll)
     EXPECT_NEAR(find(f.run().pages[0], "Segunda")->rect.y(), secondTitle->rect.y(), 1e-9);
 }
 
+// A row with two lists, the first empty and the second, with the longer
+// lead-in (a title and heads), the one that prints: the header of a group
+// that starts with that row goes to the next page with it, wherever the page
+// ends.
+TEST(Paginator, AGroupHeaderGoesWithItsRowWhicheverOfItsListsPrints)
+{
+    test::TablePipeline boxes(boxRows());
+    test::TablePipeline none({});
+    for (int rows = 20; rows <= 60; ++rows) {
+        SCOPED_TRACE(rows);
+        Fixture f(rows, rows);
+        f.report.pageHeader.name = QStringLiteral("PageHeader");
+        f.report.pageFooter.name = QStringLiteral("PageFooter");
+        f.report.groups[0].header.name = QStringLiteral("GroupHeader0");
+        auto plain = boxList(none);
+        plain->printWhenEmpty = false;
+        auto titled = boxList(boxes);
+        titled->title.height = 6;
+        titled->title.components = {text("Endereçadas", 0, 0, 40)};
+        titled->columnHeader.height = 5;
+        titled->columnHeader.components = {text("N.", 0, 0, 20)};
+        f.report.detail.components.insert(f.report.detail.components.end(), {holding(plain, 5), holding(titled, 5)});
+        const PageModel m = f.run();
+        for (const Page& page : m.pages) {
+            std::vector<const Primitive*> body;
+            for (const Primitive& p : page.items)
+                if (p.band != QStringLiteral("PageHeader") && p.band != QStringLiteral("PageFooter") && !p.text.isEmpty())
+                    body.push_back(&p);
+            ASSERT_FALSE(body.empty());
+            EXPECT_FALSE(body.back()->band.startsWith(QStringLiteral("GroupHeader")))
+                << "page " << page.absoluteNumber << " ends with the header " << body.back()->text.toStdString();
+        }
+    }
+}
+
 TEST(Paginator, AListCrossingAPageBreakGoesOnUnderItsHeadsWithEveryRowOnce)
 {
     Fixture f(1);
