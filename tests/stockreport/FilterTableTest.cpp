@@ -5,6 +5,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <variant>
@@ -114,10 +115,17 @@ TEST_P(FilterTableFlagsTest, EveryFlagSetsAMemberOfItsOwnRow)
     EXPECT_EQ(flags, values.size());
 }
 
-TEST(FilterTable, FlagsAndControlsAreNamedOnce)
+// A control named twice, or two controls filling one member, would leave one
+// of them unread; a flag named twice would never reach its second row.
+TEST(FilterTable, FlagsControlsAndMembersAreTakenOnce)
 {
     std::set<std::string> flags, controls;
+    std::vector<FilterTable::Member> members;
     for (const Row& row : FilterTable::rows()) {
+        for (const FilterTable::Member& m : membersOf(row)) {
+            EXPECT_EQ(std::count(members.begin(), members.end(), m), 0) << row.flags.front().name;
+            members.push_back(m);
+        }
         ASSERT_FALSE(row.flags.empty());
         EXPECT_NE(row.help, nullptr) << row.flags.front().name;
         for (const FilterTable::Flag& f : row.flags)
