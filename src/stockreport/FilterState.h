@@ -11,7 +11,8 @@ namespace est03 {
 // combo indexes, the dates, the description captions, and the fields the run
 // derives from them. The screen fills it from its controls; the run, the query
 // handlers and the report headers read only this value, so a report can be
-// produced without a screen. Member names are the controls' names.
+// produced without a screen. Member names are the controls' names; the
+// filter table names, for each filter, the members its controls hold.
 struct FilterState {
     // Code edits, as typed ("0" = no restriction; -1 in chamber and contract:
     // boxes without chamber / without sales order).

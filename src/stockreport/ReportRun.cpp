@@ -12,6 +12,7 @@
 #include "platform/variant/Conversions.h"
 #include "platform/variant/FormatSettings.h"
 #include "stockreport/FilterLookups.h"
+#include "stockreport/FilterTable.h"
 #include "stockreport/StockQueries.h"
 #include "stockreport/StockReport.h"
 #include "stockreport/layouts/StockLayouts.h"
@@ -154,27 +155,37 @@ QString ReportRun::storeLines(const QString& memo, int key, bool numbers, double
 void ReportRun::inLists()
 {
     FilterState& f = m_filters;
-    f.vUtilizaFiltroLote = f.vUtilizaFiltroSIF = f.vUtilizaFiltroEspecieMovimento = 0;
-    f.vUtilizaFiltroMixProduto = f.vUtilizaFiltroDataBase = 0;
-    for (int key = 1; key <= 4; ++key)
-        LimpaClausulaIn(key);
-    f.cabecalhoSIF.clear();
-    f.cabecalhoEspecieMovimento.clear();
-    f.cabecalhoMixProduto.clear();
+    f.vUtilizaFiltroDataBase = 0;
+    const std::vector<const FilterTable::Row*> lists = FilterTable::inLists();
+    for (const FilterTable::Row* row : lists) {
+        const FilterTable::InList& l = *row->inList;
+        f.*l.used = 0;
+        LimpaClausulaIn(l.key);
+        if (l.header)
+            (f.*l.header).clear();
+    }
+    for (const FilterTable::Row* row : lists) {
+        const FilterTable::InList& l = *row->inList;
+        if (l.source == FilterTable::ListSource::Lines) {
+            const QString accepted = storeLines(f.*l.lines, l.key, l.numbers, f.*l.used);
+            if (l.header)
+                f.*l.header = accepted;
+        } else if (f.ckbMixProduto) {
+            storeMixItems(l);
+        }
+    }
+}
 
-    storeLines(f.memoLoteAbate, 1, true, f.vUtilizaFiltroLote);
-    f.cabecalhoSIF = storeLines(f.MemoSIF, 2, true, f.vUtilizaFiltroSIF);
-    f.cabecalhoEspecieMovimento = storeLines(f.edtEspecieMovimento, 3, false, f.vUtilizaFiltroEspecieMovimento);
-
-    if (!f.ckbMixProduto)
-        return;
-    f.vUtilizaFiltroMixProduto = 1;
-    f.cabecalhoMixProduto = f.edtMixProduto + QStringLiteral(" - ") + f.txtMixProduto;
+void ReportRun::storeMixItems(const FilterTable::InList& list)
+{
+    FilterState& f = m_filters;
+    f.*list.used = 1;
+    f.*list.header = f.edtMixProduto + QStringLiteral(" - ") + f.txtMixProduto;
     RoutineQuery items({"SELECT SEQUENCIAL_PRODUTO ", "  FROM KERVA_VEN.PRODUTO_MIX_ITEM ",
                         " WHERE ID_PRODUTO_MIX = DECODE(:ID_PRODUTO_MIX, 0, ID_PRODUTO_MIX, :ID_PRODUTO_MIX)"});
     items.paramByName("ID_PRODUTO_MIX").setAsFloat(number(f.edtMixProduto));
     for (items.open(); !items.eof(); items.next())
-        InsereClausulaIn(4, Variant::real(items.field(0).asFloat()));
+        InsereClausulaIn(list.key, Variant::real(items.field(0).asFloat()));
 }
 
 void ReportRun::baseDateCheck()

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "stockreport/FilterState.h"
+#include "stockreport/FilterTable.h"
 #include "stockreport/layouts/HeaderFill.h"
 
 namespace est03 {
@@ -53,6 +54,8 @@ private:
     db::Query* openSummary();
     // A memo's lines into one IN-list key; returns the accepted lines' header text.
     QString storeLines(const QString& memo, int key, bool numbers, double& flag);
+    // The checked mix's products into its IN-list key; the mix as the header states it.
+    void storeMixItems(const FilterTable::InList& list);
 
     FilterState& m_filters;
     HeaderFill::Sources m_sources;

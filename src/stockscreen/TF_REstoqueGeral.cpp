@@ -31,6 +31,7 @@
 #include "screens/TF_RelatorioExportar.h"
 #include "screens/ToolbarFrame.h"
 #include "stockscreen/CodeField.h"
+#include "stockscreen/PanelControls.h"
 #include "stockreport/FilterLookups.h"
 #include "stockreport/ReportRun.h"
 #include "stockreport/StockQueries.h"
@@ -198,6 +199,8 @@ TF_REstoqueGeral::~TF_REstoqueGeral()
 
 void TF_REstoqueGeral::buildFilterPanel(QWidget* body)
 {
+    // The controls' places are the screen's layout; their names, kinds and values
+    // are the filter table's, which pull() and push() walk.
     pnlFiltro = panel(body, "pnlFiltro", 416);
     auto* grid = new QGridLayout(pnlFiltro);
     grid->setContentsMargins(2, 2, 2, 2);
@@ -252,13 +255,16 @@ void TF_REstoqueGeral::buildFilterPanel(QWidget* body)
     period("chk_dataEmbalagem", QStringLiteral(" Data Embalagem"), "DT_EmbalagemInicio", "DT_EmbalagemFim",
            chk_dataEmbalagem, DT_EmbalagemInicio, DT_EmbalagemFim);
 
-    // A date is checked as its field is left, by the caption of its row.
-    for (const auto& [edit, box] : {std::pair{edtDataBase, ckbDataBase}, std::pair{DT_Inicial, Chk_Periodo},
-                                    std::pair{DT_Final, Chk_Periodo}, std::pair{DT_EmbalagemInicio, chk_dataEmbalagem},
-                                    std::pair{DT_EmbalagemFim, chk_dataEmbalagem}}) {
-        m_dateCaptions.insert(edit, box->text().trimmed());
-        edit->installEventFilter(this);
-    }
+    // A date is checked as its field is left, by the caption of the check box that opens it.
+    const PanelControls controls(this);
+    for (const FilterTable::Row& row : FilterTable::rows())
+        for (const FilterTable::Control& c : row.controls)
+            if (c.enabledBy) {
+                QWidget* edit = controls.control(c.name);
+                const auto* box = qobject_cast<QCheckBox*>(controls.control(FilterTable::opener(row, c).name));
+                m_dateCaptions.insert(edit, box->text().trimmed());
+                edit->installEventFilter(this);
+            }
 
     EdtDiasEstoqueIni = new QLineEdit(QStringLiteral("0"), pnlFiltro);
     EdtDiasEstoqueIni->setObjectName(QStringLiteral("EdtDiasEstoqueIni"));
@@ -614,73 +620,11 @@ void TF_REstoqueGeral::setMixEditable(bool on)
     mixProduto->label->setVisible(on);
 }
 
-namespace {
-
-void setText(QLineEdit* edit, const QString& text)
-{
-    if (edit->text() != text)
-        edit->setText(text);
-}
-
-void setDate(ui::DateEdit* edit, DateTime date)
-{
-    const std::optional<DateTime> value = date.days() == 0 ? std::nullopt : std::optional<DateTime>(date);
-    if (edit->date() != value)
-        edit->setDate(value);
-}
-
-void setIndex(ui::RadioGroup* group, int index)
-{
-    if (group->itemIndex() != index)
-        group->setItemIndex(index);
-}
-
-// A date field's date; one that is no date was refused as the field was
-// left, and reads as empty.
-DateTime dateOf(const ui::DateEdit* d)
-{
-    try {
-        return d->date().value_or(DateTime());
-    } catch (const ConversionError&) {
-        return DateTime();
-    }
-}
-
-} // namespace
-
 void TF_REstoqueGeral::pull()
 {
-    FilterState& f = m_panel;
     for (const FilterPanelModel::CodeFieldRow& entry : FilterPanelModel::codeFields())
-        f.*entry.text = codeField(entry.field)->text();
-    f.EdtDiasEstoqueIni = EdtDiasEstoqueIni->text();
-    f.EdtDiasEstoqueFim = EdtDiasEstoqueFim->text();
-    f.Edt_CamaraRua = Edt_CamaraRua->text();
-    f.Edt_CamaraColuna = Edt_CamaraColuna->text();
-    f.Edt_CamaraNivel = Edt_CamaraNivel->text();
-    f.Edt_CamaraApto = Edt_CamaraApto->text();
-    f.memoLoteAbate = memoLoteAbate->toPlainText();
-    f.MemoSIF = MemoSIF->toPlainText();
-    f.edtEspecieMovimento = edtEspecieMovimento->toPlainText();
-    f.Chk_Periodo = Chk_Periodo->isChecked();
-    f.DT_Inicial = dateOf(DT_Inicial);
-    f.DT_Final = dateOf(DT_Final);
-    f.chk_dataEmbalagem = chk_dataEmbalagem->isChecked();
-    f.DT_EmbalagemInicio = dateOf(DT_EmbalagemInicio);
-    f.DT_EmbalagemFim = dateOf(DT_EmbalagemFim);
-    f.ckbDataBase = ckbDataBase->isChecked();
-    f.edtDataBase = dateOf(edtDataBase);
-    f.chkTendal = chkTendal->isChecked();
-    f.chkDesossa = chkDesossa->isChecked();
-    f.chkMiudos = chkMiudos->isChecked();
-    f.chkSubProduto = chkSubProduto->isChecked();
-    f.ckbMixProduto = ckbMixProduto->isChecked();
-    f.chkListarSomenteCaixasDisponivel = chkListarSomenteCaixasDisponivel->isChecked();
-    f.chkAgruparEnderecadas = chkAgruparEnderecadas->isChecked();
-    f.grpbxProducaoBloqueada = grpbxProducaoBloqueada->itemIndex();
-    f.rgOrdenacao = rgOrdenacao->itemIndex();
-    f.rgTipoRelatorio = rgTipoRelatorio->itemIndex();
-    f.cmbQuebra = cmbQuebra->currentIndex();
+        m_panel.*entry.text = codeField(entry.field)->text();
+    PanelControls(this).pull(m_panel);
 }
 
 void TF_REstoqueGeral::push()
@@ -688,31 +632,12 @@ void TF_REstoqueGeral::push()
     const FilterState& f = m_panel;
     const FilterPanelModel::View& v = m_model.view();
     for (const FilterPanelModel::CodeFieldRow& entry : FilterPanelModel::codeFields()) {
-        setText(codeField(entry.field)->edit, f.*entry.text);
+        if (codeField(entry.field)->text() != f.*entry.text)
+            codeField(entry.field)->setText(f.*entry.text);
         codeField(entry.field)->setDescription(f.*entry.description);
     }
-    setText(EdtDiasEstoqueIni, f.EdtDiasEstoqueIni);
-    setText(EdtDiasEstoqueFim, f.EdtDiasEstoqueFim);
-    setText(Edt_CamaraRua, f.Edt_CamaraRua);
-    setText(Edt_CamaraColuna, f.Edt_CamaraColuna);
-    setText(Edt_CamaraNivel, f.Edt_CamaraNivel);
-    setText(Edt_CamaraApto, f.Edt_CamaraApto);
-    chkTendal->setChecked(f.chkTendal);
-    chkDesossa->setChecked(f.chkDesossa);
-    chkMiudos->setChecked(f.chkMiudos);
-    chkSubProduto->setChecked(f.chkSubProduto);
-    ckbMixProduto->setChecked(f.ckbMixProduto);
+    PanelControls(this).push(f);
     setMixEditable(f.ckbMixProduto);
-    ckbDataBase->setChecked(f.ckbDataBase);
-    edtDataBase->setEnabled(f.ckbDataBase);
-    setDate(edtDataBase, f.edtDataBase);
-    for (ui::DateEdit* d : {DT_Inicial, DT_Final})
-        d->setEnabled(f.Chk_Periodo);
-    for (ui::DateEdit* d : {DT_EmbalagemInicio, DT_EmbalagemFim})
-        d->setEnabled(f.chk_dataEmbalagem);
-    setIndex(grpbxProducaoBloqueada, f.grpbxProducaoBloqueada);
-    setIndex(rgTipoRelatorio, f.rgTipoRelatorio);
-    chkAgruparEnderecadas->setChecked(f.chkAgruparEnderecadas);
     chkAgruparEnderecadas->setEnabled(v.groupAddressedEnabled);
     pnlLote->setVisible(v.lotPanel);
     // A single-border window: its height is the panel's, not the user's.

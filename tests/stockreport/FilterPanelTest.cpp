@@ -35,6 +35,7 @@
 #include "platform/widgets/RadioGroup.h"
 #include "screens/TF_Preview.h"
 #include "screens/TF_RelatorioExportar.h"
+#include "stockreport/FilterTable.h"
 #include "stockscreen/TF_REstoqueGeral.h"
 #include "support/CommandOutput.h"
 #include "support/ModalDriver.h"
@@ -718,6 +719,52 @@ TEST_P(FilterPanelTest, TheFilterStateHoldsEveryFieldOfTheScreen)
     EXPECT_TRUE(f.chkAgruparEnderecadas);
     EXPECT_EQ(f.cmbQuebra, 5);
     EXPECT_FALSE(f.Pnl_EstruturaEndereco);
+    EXPECT_TRUE(messages->boxes.empty());
+}
+
+// Every control the filter table names is on the screen, of the kind its
+// state member needs, and follows the check box the table opens it with.
+TEST_P(FilterPanelTest, EveryControlOfTheFilterTableIsOnTheScreenAsItsKind)
+{
+    auto kindFits = [](QWidget* w, const FilterTable::Member& member) {
+        return std::visit(
+            [w](auto m) {
+                using V = std::decay_t<decltype(std::declval<FilterState>().*m)>;
+                if constexpr (std::is_same_v<V, QString>)
+                    return qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w);
+                else if constexpr (std::is_same_v<V, bool>)
+                    return qobject_cast<QCheckBox*>(w) != nullptr;
+                else if constexpr (std::is_same_v<V, int>)
+                    return qobject_cast<ui::RadioGroup*>(w) || qobject_cast<QComboBox*>(w);
+                else
+                    return qobject_cast<ui::DateEdit*>(w) != nullptr;
+            },
+            member);
+    };
+    size_t controls = 0;
+    for (const FilterTable::Row& row : FilterTable::rows()) {
+        if (row.codeField) {
+            const char* edit = FilterPanelModel::rowOf(*row.codeField).edit;
+            EXPECT_NE(screen->findChild<QLineEdit*>(QString::fromUtf8(edit)), nullptr) << edit;
+        }
+        for (const FilterTable::Control& c : row.controls) {
+            SCOPED_TRACE(c.name);
+            ++controls;
+            auto* w = screen->findChild<QWidget*>(QString::fromUtf8(c.name));
+            ASSERT_NE(w, nullptr);
+            EXPECT_TRUE(kindFits(w, c.member));
+            if (!c.enabledBy)
+                continue;
+            const FilterTable::Control& box = FilterTable::opener(row, c);
+            auto* check = screen->findChild<QCheckBox*>(QString::fromUtf8(box.name));
+            ASSERT_NE(check, nullptr);
+            EXPECT_EQ(w->isEnabled(), check->isChecked());
+            check->click();
+            EXPECT_EQ(w->isEnabled(), check->isChecked());
+            check->click();
+        }
+    }
+    EXPECT_GT(controls, 20u);
     EXPECT_TRUE(messages->boxes.empty());
 }
 

@@ -12,8 +12,8 @@
 #include "platform/db/Engine.h"
 #include "platform/variant/Conversions.h"
 #include "platform/variant/FormatSettings.h"
-#include "stockreport/FilterLookups.h"
-#include "stockreport/FilterPanelModel.h"
+#include "stockreport/FilterTable.h"
+#include "stockreport/FlagValues.h"
 #include "stockreport/StockGrouping.h"
 #include "stockreport/StockQueries.h"
 
@@ -21,46 +21,37 @@ namespace est03 {
 
 namespace {
 
-// The filter flags and whether each takes a value.
-const std::map<std::string, bool> kFilterFlags = {
-    {"--grouping", true},  {"--analytic", false},     {"--addressed", false}, {"--order", true},
-    {"--company", true},   {"--warehouse", true},     {"--line", true},       {"--chamber", true},
-    {"--contract", true},  {"--conservation", true},  {"--product", true},    {"--mix", true},
-    {"--sif", true},       {"--species", true},       {"--lots", true},       {"--types", true},
-    {"--days", true},      {"--production", true},    {"--packing", true},    {"--base-date", true},
-    {"--blocked", true},   {"--available-only", false}, {"--address", true},  {"--street", true},
-    {"--column", true},    {"--level", true},         {"--apartment", true},
-};
+using FilterRow = FilterTable::Row;
+
+// The filter flag of that name, or null.
+const FilterTable::Flag* filterFlag(const std::string& name)
+{
+    for (const FilterRow& row : FilterTable::rows())
+        for (const FilterTable::Flag& flag : row.flags)
+            if (name == flag.name)
+                return &flag;
+    return nullptr;
+}
+
+// The help's lines for the rows of a section: each row's flags, then its text in the help's column.
+std::string flagHelp(FilterTable::Section section)
+{
+    constexpr size_t kColumn = 25;
+    std::string text;
+    for (const FilterRow& row : FilterTable::rows()) {
+        if (row.section != section)
+            continue;
+        std::string flags;
+        for (const FilterTable::Flag& flag : row.flags)
+            flags += (flags.empty() ? "" : ", ") + std::string(flag.name) + (flag.value ? std::string(" ") + flag.value : "");
+        text += "  " + flags + std::string(flags.size() + 2 <= kColumn ? kColumn - flags.size() : 2, ' ') + row.help + "\n";
+    }
+    return text;
+}
 
 // The mail flags, by their place in the list parse() reads them into.
 const std::map<std::string, int> kMailFlags = {
     {"--mail-to", 0}, {"--mail-subject", 1}, {"--mail-from", 2}, {"--smtp", 3}};
-
-int integer(const std::string& flag, const std::string& text, int low, int high)
-{
-    const auto v = tryStrToInt64(text);
-    if (!v || *v < low || *v > high)
-        throw UsageError(flag + ": " + text + " is not a number from " + std::to_string(low) + " to "
-                         + std::to_string(high));
-    return static_cast<int>(*v);
-}
-
-// "A..B" into its two parts.
-std::pair<std::string, std::string> range(const std::string& flag, const std::string& text)
-{
-    const size_t dots = text.find("..");
-    if (dots == std::string::npos)
-        throw UsageError(flag + ": expected FROM..TO, got " + text);
-    return {text.substr(0, dots), text.substr(dots + 2)};
-}
-
-DateTime date(const std::string& flag, const std::string& text)
-{
-    const auto d = tryStrToDateTime(text, FormatSettings::library());
-    if (!d)
-        throw UsageError(flag + ": " + text + " is not a date (DD/MM/YYYY)");
-    return *d;
-}
 
 // A file name as the system takes it: names are UTF-8 here, and one that is
 // not would be written under another name.
@@ -81,12 +72,6 @@ QString fileName(const std::string& flag, const std::string& bytes)
     if (name.toStdString() != bytes)
         throw UsageError(flag + ": the file name is not valid UTF-8");
     return name;
-}
-
-// A comma list as one value a line, as the memos take them.
-QString lines(const std::string& text)
-{
-    return QString::fromStdString(text).split(QLatin1Char(',')).join(QLatin1Char('\n'));
 }
 
 } // namespace
@@ -115,33 +100,12 @@ std::string ReportOptions::usage()
         "                           the report (SQLite keeps no checksums: a damaged page would be\n"
         "                           read as it is); a damaged file ends the run in exit 1\n"
         "\n"
-        "Report:\n"
-        "  --grouping N             Quebra (one of the groupings below)\n"
-        "  --analytic               Opção Analítico: every box listed under its row (default Sintético)\n"
-        "  --addressed              Agrupar Etiquetas Endereçadas: boxes in a chamber listed apart\n"
-        "  --order code|name        Ordenação: by code (default) or alphabetical\n"
-        "\n"
-        "Filters (the screen's field in brackets):\n"
-        "  --company N              [Empresa] 0 for all\n"
-        "  --warehouse N            [Almoxarifado] of the company\n"
-        "  --line CODE              [Linha de Produto]\n"
-        "  --chamber N              [Câmara] -1: boxes in no chamber\n"
-        "  --contract N             [Contrato] -1: boxes without sales order\n"
-        "  --conservation N         [Tipo Conservação]\n"
-        "  --product N              [Código Produto] of the line and conservation type\n"
-        "  --mix N                  [Mix de Produto]\n"
-        "  --sif N,N..              [SIF]\n"
-        "  --species S,S..          [Espécie Movimento]\n"
-        "  --lots N,N..             [Lote Abate]\n"
-        "  --types T,T..            [Tipo Produto] of tendal, desossa, miudos, subproduto\n"
-        "  --days MIN..MAX          [Dias Estoque]\n"
-        "  --production D..D        [Data Produção] period, DD/MM/YYYY..DD/MM/YYYY\n"
-        "  --packing D..D           [Data Embalagem] period, DD/MM/YYYY..DD/MM/YYYY\n"
-        "  --base-date DD/MM/YYYY   [Data Base] the stock as it stood that day\n"
-        "  --blocked list|exclude|only  [Produção Bloqueada]\n"
-        "  --available-only         [Listar Somente Caixas em Câmaras Disponíveis para Venda]\n"
-        "  --address N              [Endereço] grouping 14\n"
-        "  --street T, --column T, --level T, --apartment T  [Rua, Coluna, Nível, Apto] grouping 14\n"
+        "Report:\n";
+    text += flagHelp(FilterTable::Section::Report);
+    text += "\n"
+            "Filters (the screen's field in brackets):\n";
+    text += flagHelp(FilterTable::Section::Filters);
+    text +=
         "\n"
         "Output:\n"
         "  --output FILE            FILE.pdf to print; FILE.xlsx for people (a spreadsheet in any\n"
@@ -217,11 +181,11 @@ ReportOptions ReportOptions::parse(const std::vector<std::string>& args)
         if (flag == "--db")
             o.db = value();
         else if (flag == "--session-company")
-            o.sessionCompany = integer(flag, value(), 1, 999999);
+            o.sessionCompany = FlagValues::integer(flag, value(), 1, 999999);
         else if (flag == "--user")
             o.user = value();
         else if (flag == "--max-lag")
-            o.maxLag = integer(flag, value(), 0, 31 * 24 * 3600);
+            o.maxLag = FlagValues::integer(flag, value(), 0, 31 * 24 * 3600);
         else if (flag == "--quiet")
             o.quiet = true;
         else if (flag == "--verbose")
@@ -236,8 +200,8 @@ ReportOptions ReportOptions::parse(const std::vector<std::string>& args)
             o.emitted = emissionTime(value());
         else if (const auto m = kMailFlags.find(flag); m != kMailFlags.end())
             mail[m->second] = value();
-        else if (const auto f = kFilterFlags.find(flag); f != kFilterFlags.end())
-            o.filters[flag] = f->second ? value() : std::string();
+        else if (const FilterTable::Flag* f = filterFlag(flag))
+            o.filters[flag] = f->value ? value() : std::string();
         else
             throw UsageError("unknown option " + flag);
     }
@@ -245,7 +209,7 @@ ReportOptions ReportOptions::parse(const std::vector<std::string>& args)
         throw UsageError("--db is required");
     if (!o.filters.count("--grouping"))
         throw UsageError("--grouping is required");
-    integer("--grouping", o.filters["--grouping"], 0, 15);
+    FlagValues::integer("--grouping", o.filters["--grouping"], 0, 15);
     const QString lower = o.output.toLower();
     if (lower.endsWith(QStringLiteral(".pdf")))
         o.format = Format::Pdf;
@@ -276,100 +240,10 @@ ReportOptions ReportOptions::parse(const std::vector<std::string>& args)
 
 void ReportOptions::apply(FilterPanelModel& panel) const
 {
-    using Field = FilterPanelModel::Field;
-    FilterState& s = panel.state();
-    auto has = [this](const char* flag) { return filters.count(flag) > 0; };
-    auto text = [this](const char* flag) { return QString::fromStdString(filters.at(flag)); };
-    // A code field as the user fills it: the text, then the field's check as it is left.
-    auto code = [&](const char* flag, Field field) {
-        if (!has(flag))
-            return;
-        integer(flag, filters.at(flag), -1, 999999999);
-        s.*FilterPanelModel::rowOf(field).text = text(flag);
-        panel.leave(field);
-    };
-    panel.setGrouping(integer("--grouping", filters.at("--grouping"), 0, 15));
-    panel.setReportKind(has("--analytic") ? 0 : 1);
-    s.chkAgruparEnderecadas = has("--addressed");
-    if (has("--order")) {
-        const std::string order = filters.at("--order");
-        if (order != "code" && order != "name")
-            throw UsageError("--order: code or name");
-        s.rgOrdenacao = order == "code" ? 0 : 1;
-    }
-    code("--company", Field::Company);
-    code("--warehouse", Field::Warehouse);
-    if (has("--line")) {
-        s.edLinha = text("--line");
-        panel.leave(Field::Line);
-        // The panel takes a code that names no line and the run fails on it as
-        // a number conversion, as the screen does; here the flag is what is wrong.
-        if (s.edLinha != QStringLiteral("0") && FilterLookups::lineSequence(s.edLinha).isEmptyOrNull())
-            throw UsageError("--line: " + filters.at("--line") + " names no product line");
-    }
-    code("--chamber", Field::Chamber);
-    code("--contract", Field::Contract);
-    code("--conservation", Field::Conservation);
-    code("--product", Field::Product);
-    if (has("--mix")) {
-        panel.setMixChecked(true);
-        s.edtMixProduto = text("--mix");
-        panel.leave(Field::Mix);
-    }
-    if (has("--sif"))
-        s.MemoSIF = lines(filters.at("--sif"));
-    if (has("--species"))
-        s.edtEspecieMovimento = lines(filters.at("--species"));
-    if (has("--lots"))
-        s.memoLoteAbate = lines(filters.at("--lots"));
-    if (has("--types")) {
-        const QStringList types = text("--types").split(QLatin1Char(','));
-        const std::set<QString> known = {"tendal", "desossa", "miudos", "subproduto"};
-        for (const QString& t : types)
-            if (!known.count(t))
-                throw UsageError("--types: unknown type " + t.toStdString());
-        s.chkTendal = types.contains(QStringLiteral("tendal"));
-        s.chkDesossa = types.contains(QStringLiteral("desossa"));
-        s.chkMiudos = types.contains(QStringLiteral("miudos"));
-        s.chkSubProduto = types.contains(QStringLiteral("subproduto"));
-    }
-    if (has("--days")) {
-        const auto [low, high] = range("--days", filters.at("--days"));
-        s.EdtDiasEstoqueIni = QString::fromStdString(low);
-        s.EdtDiasEstoqueFim = QString::fromStdString(high);
-    }
-    if (has("--production")) {
-        const auto [from, to] = range("--production", filters.at("--production"));
-        s.Chk_Periodo = true;
-        s.DT_Inicial = date("--production", from);
-        s.DT_Final = date("--production", to);
-    }
-    if (has("--packing")) {
-        const auto [from, to] = range("--packing", filters.at("--packing"));
-        s.chk_dataEmbalagem = true;
-        s.DT_EmbalagemInicio = date("--packing", from);
-        s.DT_EmbalagemFim = date("--packing", to);
-    }
-    if (has("--base-date")) {
-        panel.setBaseDate(true);
-        s.edtDataBase = date("--base-date", filters.at("--base-date"));
-    }
-    if (has("--blocked")) {
-        const std::map<std::string, int> choices = {{"list", 0}, {"exclude", 1}, {"only", 2}};
-        const auto c = choices.find(filters.at("--blocked"));
-        if (c == choices.end())
-            throw UsageError("--blocked: list, exclude or only");
-        s.grpbxProducaoBloqueada = c->second;
-    }
-    s.chkListarSomenteCaixasDisponivel = has("--available-only");
-    code("--address", Field::Address);
-    const std::pair<const char*, QString FilterState::*> parts[] = {{"--street", &FilterState::Edt_CamaraRua},
-                                                                     {"--column", &FilterState::Edt_CamaraColuna},
-                                                                     {"--level", &FilterState::Edt_CamaraNivel},
-                                                                     {"--apartment", &FilterState::Edt_CamaraApto}};
-    for (const auto& [flag, part] : parts)
-        if (has(flag))
-            s.*part = text(flag);
+    for (const FilterRow& row : FilterTable::rows())
+        for (const FilterTable::Flag& flag : row.flags)
+            if (const auto given = filters.find(flag.name); given != filters.end())
+                flag.apply(panel, given->first, given->second);
 }
 
 } // namespace est03

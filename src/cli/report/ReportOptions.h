@@ -9,16 +9,11 @@
 
 #include "ReportMail.h"
 #include "platform/variant/DateTime.h"
+#include "stockreport/UsageError.h"
 
 namespace est03 {
 
 class FilterPanelModel;
-
-// A command line that cannot be run; the text says why.
-class UsageError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // The command line of est03-report: the session, the filter panel's fields
 // one flag each, and the output file.

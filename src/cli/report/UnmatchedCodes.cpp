@@ -6,47 +6,25 @@
 #include "dbhelpers/RoutineQuery.h"
 #include "stockreport/FilterPanelModel.h"
 #include "stockreport/FilterState.h"
+#include "stockreport/FilterTable.h"
 
 namespace est03 {
 
 namespace {
 
-using Field = FilterPanelModel::Field;
+// The flag that sets a row (its first).
+const char* flagOf(const FilterTable::Row& row)
+{
+    return row.flags.front().name;
+}
 
-// A code field whose caption the panel leaves empty when the code exists nowhere.
-struct CodeFlag {
-    const char* flag;
-    Field field;
-    const char* matches;
-};
-constexpr CodeFlag kCodeFlags[] = {
-    {"--company", Field::Company, "no company"},
-    {"--chamber", Field::Chamber, "no chamber"},
-    {"--contract", Field::Contract, "no sales order"},
-    {"--conservation", Field::Conservation, "no conservation type"},
-};
-
-// A list the run stores under its key; the statement gives the stored values
-// that match nothing.
-struct ListFlag {
-    const char* flag;
-    const char* unmatched;
-    const char* matches;
-};
-constexpr ListFlag kListFlags[] = {
-    {"--lots",
-     "SELECT NUMERO FROM KERVA.CLAUSULA_IN WHERE CHAVE = 1 AND NUMERO NOT IN "
-     "(SELECT NUMERO_LOTE FROM KERVA_PEC.LOTE_ABATE) ORDER BY NUMERO",
-     "no slaughter lot"},
-    {"--sif",
-     "SELECT NUMERO FROM KERVA.CLAUSULA_IN WHERE CHAVE = 2 AND NUMERO NOT IN "
-     "(SELECT CODIGO_SIF FROM KERVA_PCP.LOTE_ENTRADA WHERE CODIGO_SIF IS NOT NULL) ORDER BY NUMERO",
-     "no box's SIF"},
-    {"--species",
-     "SELECT CARACTER FROM KERVA.CLAUSULA_IN WHERE CHAVE = 3 AND CARACTER NOT IN "
-     "(SELECT ESPECIE_MOVIMENTO FROM KERVA_PCP.LOTE_ENTRADA WHERE ESPECIE_MOVIMENTO IS NOT NULL) ORDER BY CARACTER",
-     "no box's movement species"},
-};
+// The values stored under a list's key that are none of the values that exist.
+std::string unmatchedStatement(const FilterTable::InList& list)
+{
+    const std::string column = list.numbers ? "NUMERO" : "CARACTER";
+    return "SELECT " + column + " FROM KERVA.CLAUSULA_IN WHERE CHAVE = " + std::to_string(list.key) + " AND " + column
+        + " NOT IN (" + list.known + ") ORDER BY " + column;
+}
 
 // "1, 2, 3", the first ten of a longer list and how many more.
 std::string listed(const QStringList& values)
@@ -63,21 +41,25 @@ std::string listed(const QStringList& values)
 std::vector<std::string> UnmatchedCodes::of(const ReportOptions& options, FilterState& filters)
 {
     std::vector<std::string> out;
-    for (const CodeFlag& c : kCodeFlags) {
-        const FilterPanelModel::CodeFieldRow& row = FilterPanelModel::rowOf(c.field);
-        if (options.filters.count(c.flag) && (filters.*row.description).isEmpty())
-            out.push_back(std::string(c.flag) + " " + (filters.*row.text).toStdString() + " matches " + c.matches);
+    // A code field whose caption the panel leaves empty: the code exists nowhere.
+    for (const FilterTable::Row& row : FilterTable::rows()) {
+        if (!row.codeField || !row.matchesNothing || !options.filters.count(flagOf(row)))
+            continue;
+        const FilterPanelModel::CodeFieldRow& field = FilterPanelModel::rowOf(*row.codeField);
+        if ((filters.*field.description).isEmpty())
+            out.push_back(std::string(flagOf(row)) + " " + (filters.*field.text).toStdString() + " matches "
+                          + row.matchesNothing);
     }
-    for (const ListFlag& l : kListFlags) {
-        if (!options.filters.count(l.flag))
+    for (const FilterTable::Row* row : FilterTable::inLists()) {
+        if (!row->inList->known || !options.filters.count(flagOf(*row)))
             continue;
         QStringList values;
-        RoutineQuery unmatched({l.unmatched});
+        RoutineQuery unmatched({unmatchedStatement(*row->inList)});
         for (unmatched.open(); !unmatched.eof(); unmatched.next())
             values << QString::fromStdString(unmatched.field(0).asString());
         if (!values.isEmpty())
-            out.push_back(std::string(l.flag) + " " + listed(values) + (values.size() == 1 ? " matches " : " match ")
-                          + l.matches);
+            out.push_back(std::string(flagOf(*row)) + " " + listed(values) + (values.size() == 1 ? " matches " : " match ")
+                          + row->matchesNothing);
     }
     return out;
 }

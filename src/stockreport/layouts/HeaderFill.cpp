@@ -5,6 +5,7 @@
 #include "platform/variant/DisplayFormat.h"
 #include "platform/variant/FormatSettings.h"
 #include "stockreport/FilterState.h"
+#include "stockreport/FilterTable.h"
 #include "stockreport/StockQueries.h"
 #include "stockreport/UnknownName.h"
 #include "stockreport/layouts/FilterStatement.h"
@@ -18,30 +19,11 @@ namespace {
 using report::Band;
 using report::Component;
 
-QString dateText(DateTime d)
-{
-    return d.days() == 0 ? QString()
-                         : QString::fromStdString(formatDateTime("dd/mm/yyyy", d, FormatSettings::library()));
-}
-
-// A code with its text, as the panel shows it.
-QString coded(const QString& code, const QString& caption)
-{
-    return code + QStringLiteral(" - ") + caption;
-}
-
 Component& component(Band& band, const char* name)
 {
     if (Component* c = band.find(QString::fromUtf8(name)))
         return *c;
     throw UnknownName("report frame component", name);
-}
-
-// A filter's list of values in its memo, cut to what the memo may grow to.
-void setList(Band& band, const char* memo, const QString& list)
-{
-    Component& c = component(band, memo);
-    c.text = FilterStatement::fitted(list, c.font, c.rect.width());
 }
 
 // The company as the summary query writes it: "(NN) - name", "(0) - Todas " for every company.
@@ -56,6 +38,21 @@ void show(Band& band, const char* caption, const char* value, bool visible)
 {
     component(band, caption).visible = visible;
     component(band, value).visible = visible;
+}
+
+// The filter block and the option boxes, each by its row of the filter table.
+void fillFilters(Band& h, const StockLayout& layout, const FilterState& f)
+{
+    for (const FilterTable::Row* row : FilterTable::headerValues(layout.addressed())) {
+        const FilterTable::HeaderValue& v = *row->header;
+        Component& c = component(h, v.component);
+        if (v.shown)
+            show(h, ReportFrame::captionName(c.name).toUtf8().constData(), v.component, v.shown(f));
+        const QString text = v.text(f);
+        c.text = c.kind == Component::Kind::Memo ? FilterStatement::fitted(text, c.font, c.rect.width()) : text;
+    }
+    for (const FilterTable::Row* row : FilterTable::headerOptions())
+        row->option->fill(component(h, row->option->box), component(h, row->option->text), f);
 }
 
 // The title the header prints: fixed in the address layouts, by the grouping's
@@ -147,34 +144,13 @@ void HeaderFill::fill(report::ReportDefinition& report, const StockLayout& layou
 {
     Band& h = report.pageHeader;
     component(h, "imgLogo").image = sources.logo ? sources.logo() : QImage();
-    component(h, "lblCamara").text = coded(f.edCamara, f.lblCamaraDescricao);
-    component(h, "lblContrato").text = coded(f.edContrato, f.lblContratoDescricao);
-    component(h, "lblConservacao").text = coded(f.edtConservacao, f.txtConservacao);
-    component(h, "lblProduto").text = coded(f.EdtProduto, f.txtProduto);
-    component(h, "lblLinha").text = coded(f.edLinha, f.lblLinhaDescricao);
-    component(h, "lblAlmoxarifado").text = coded(f.Edt_Almoxarifado, f.lbl_AlmoxarifadoDescricao);
-    component(h, "lblDiasEstoque").text = f.EdtDiasEstoqueIni + QStringLiteral(" à ") + f.EdtDiasEstoqueFim;
-    setList(h, "memoSIF", f.cabecalhoSIF);
-    setList(h, "memoEspecieMovimento", f.cabecalhoEspecieMovimento);
-    show(h, "capMixProduto", "lblMixProduto", f.ckbMixProduto);
-    component(h, "lblMixProduto").text = f.cabecalhoMixProduto;
-    show(h, "capDataBase", "lblDataBase", f.ckbDataBase);
-    component(h, "lblDataBase").text = dateText(f.edtDataBase);
-    component(h, "chkDisponivel").checked = f.chkListarSomenteCaixasDisponivel;
-    exibe_producao_bloqueada(component(h, "chkBloqueada"), component(h, "lblBloqueada"), f.grpbxProducaoBloqueada);
-    show(h, "capProducao", "lblProducao", f.Chk_Periodo);
-    component(h, "lblProducao").text = dateText(f.DT_Inicial) + QStringLiteral(" a ") + dateText(f.DT_Final);
+    fillFilters(h, layout, f);
     show(h, "capEstoqueEm", "sysEstoqueEm", !f.Chk_Periodo && !f.ckbDataBase);
-    show(h, "capEmbalagem", "lblEmbalagem", f.chk_dataEmbalagem);
-    component(h, "lblEmbalagem").text =
-        dateText(f.DT_EmbalagemInicio) + QStringLiteral(" a ") + dateText(f.DT_EmbalagemFim);
 
     component(h, "lblTitulo").text = report.title = printedTitle(layout, f);
     if (layout.addressed()) {
         component(h, "lblEmpresa").text =
             QStringLiteral("( ") + f.edt_empresa + QStringLiteral(" )") + QStringLiteral(" - ") + f.lbl_EmpresaDescricao;
-        component(h, "lblEndereco").text =
-            f.Pnl_EstruturaEndereco ? structuredAddress(f) : coded(f.Edt_Endereco, f.lblEnderecoDescricao);
         component(report.pageFooter, "lblUsuario").text = sources.user ? sources.user() : QString();
         return;
     }

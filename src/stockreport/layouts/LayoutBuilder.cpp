@@ -233,7 +233,7 @@ void LayoutBuilder::build(report::ReportDefinition& r, const StockLayout& layout
     ReportFrame::build(r, layout);
     r.pipeline = rows;
     const double width = ReportFrame::bandWidth(layout.paper);
-    const QString below = QString::fromUtf8(ReportFrame::kLastMemo);
+    const QString below = ReportFrame::lastMemo();
 
     if (!f.headsInGroup) {
         r.pageHeader.height = addHeads(r.pageHeader, f, ReportFrame::columnHeadTop(layout), width, below);

@@ -1,8 +1,11 @@
 #include "stockreport/layouts/ReportFrame.h"
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "platform/report/Components.h"
+#include "stockreport/FilterTable.h"
 
 namespace est03 {
 
@@ -30,34 +33,42 @@ double rowTop(int row)
     return kRowTop + row * kRowHeight;
 }
 
-// The filter block's rows: left caption and value name, right caption and value name.
-struct BlockRow {
-    const char* leftCaption;
-    const char* left;
-    const char* rightCaption;
-    const char* right;
-};
-
-constexpr BlockRow kRows[] = {
-    {"Linha:", "lblLinha", "Mix de Produto:", "lblMixProduto"},
-    {"Câmara:", "lblCamara", "Data Base:", "lblDataBase"},
-    {"Contrato:", "lblContrato", "Almoxarifado:", "lblAlmoxarifado"},
-    {"Tipo Conservação:", "lblConservacao", "SIF:", "memoSIF"},
-    {"Produto:", "lblProduto", "Espécie Movimento:", "memoEspecieMovimento"},
-    {"Produção:", "lblProducao", nullptr, nullptr},
-    {"Embalagem:", "lblEmbalagem", nullptr, nullptr},
-    {"Dias Estoque:", "lblDiasEstoque", nullptr, nullptr},
-    {"Endereço:", "lblEndereco", nullptr, nullptr},   // the address reports only
-};
-constexpr int kSifRow = 3;
-
-// The two option boxes and their texts.
-constexpr const char* kOptionBoxes[][2] = {{"chkDisponivel", "lblDisponivel"}, {"chkBloqueada", "lblBloqueada"}};
+// The row of the "EST03" box, whose option box text ends before it.
+constexpr int kBoxRow = 6;
 
 // What a value's caption is called: "lblLinha" and "memoSIF" have "capLinha" and "capSIF".
 const char* const kValuePrefixes[] = {"lbl", "memo", "sys"};
 
-QString captionName(const QString& value)
+int rowCount(const StockLayout& l)
+{
+    int rows = 0;
+    for (const FilterTable::Row* row : FilterTable::headerValues(l.addressed()))
+        rows = std::max(rows, row->header->line + 1);
+    return rows;
+}
+
+bool isMemo(const QString& name)
+{
+    return name.startsWith(QStringLiteral("memo"));
+}
+
+// The memo on the nearest line above a line: the block from there down moves with it.
+QString memoAbove(const std::vector<const FilterTable::Row*>& values, int line)
+{
+    int memoLine = -1;
+    QString memo;
+    for (const FilterTable::Row* row : values)
+        if (isMemo(QString::fromUtf8(row->header->component)) && row->header->line < line
+            && row->header->line > memoLine) {
+            memoLine = row->header->line;
+            memo = QString::fromUtf8(row->header->component);
+        }
+    return memo;
+}
+
+} // namespace
+
+QString ReportFrame::captionName(const QString& value)
 {
     for (const char* prefix : kValuePrefixes)
         if (value.startsWith(QLatin1String(prefix)))
@@ -65,14 +76,10 @@ QString captionName(const QString& value)
     return QStringLiteral("cap") + value;
 }
 
-int rowCount(const StockLayout& l)
+QString ReportFrame::lastMemo()
 {
-    return l.addressed() ? 9 : 8;
+    return memoAbove(FilterTable::headerValues(false), std::numeric_limits<int>::max());
 }
-
-} // namespace
-
-const char* const ReportFrame::kLastMemo = "memoEspecieMovimento";
 
 std::vector<ReportFrame::Filter> ReportFrame::filters(const report::Band& header)
 {
@@ -92,8 +99,8 @@ std::vector<ReportFrame::Filter> ReportFrame::filters(const report::Band& header
 std::vector<ReportFrame::Option> ReportFrame::options(const report::Band& header)
 {
     std::vector<Option> out;
-    for (const auto& [box, text] : kOptionBoxes)
-        out.push_back({header.find(QString::fromUtf8(box)), header.find(QString::fromUtf8(text))});
+    for (const FilterTable::Row* row : FilterTable::headerOptions())
+        out.push_back({header.find(QString::fromUtf8(row->option->box)), header.find(QString::fromUtf8(row->option->text))});
     return out;
 }
 
@@ -139,6 +146,8 @@ void ReportFrame::build(report::ReportDefinition& r, const StockLayout& layout)
 
     const report::FontSpec caption = make::font(8, false, true);
     const report::FontSpec value = make::font(8);
+    // The company heads the block beside the stock's time: in most layouts a
+    // field of the summary's rows, so not a row of the filter table's block.
     h.push_back(make::label(QStringLiteral("capEmpresa"), QRectF(0, 20.4, kLeftValue - 0.8, kTextHeight),
                             QStringLiteral("Empresa:"), caption, kRight));
     if (address)
@@ -151,62 +160,48 @@ void ReportFrame::build(report::ReportDefinition& r, const StockLayout& layout)
     h.push_back(make::system(QStringLiteral("sysEstoqueEm"), QRectF(170.4 * spread, 20.4, w - 170.4 * spread, kTextHeight),
                              Component::System::PrintDateTime, caption));
 
-    // Everything from the species row down moves with the SIF memo, and from
-    // the row after it with the species memo (which moves with the SIF memo).
-    auto belowOf = [](int row) -> QString {
-        if (row > kSifRow + 1)
-            return QString::fromUtf8(kLastMemo);
-        if (row == kSifRow + 1)
-            return QStringLiteral("memoSIF");
-        return {};
-    };
+    // Each value moves down with the memo above its line, and with what that memo moves with.
+    const std::vector<const FilterTable::Row*> values = FilterTable::headerValues(address);
     const double rightWidth = w - kBoxWidth - 1.0 - rightValue;
-    for (int row = 0; row < rowCount(layout); ++row) {
-        const BlockRow& b = kRows[row];
-        const double y = rowTop(row);
-        const QString name = QString::fromUtf8(b.left);
-        Component cap = make::label(captionName(name), QRectF(0, y, kLeftValue - 0.8, kTextHeight),
-                                    QString::fromUtf8(b.leftCaption), caption, kRight);
-        Component val = make::label(name, QRectF(kLeftValue, y, rightCaptionEnd - 26 - kLeftValue, kTextHeight),
+    for (const FilterTable::Row* row : values) {
+        const FilterTable::HeaderValue& v = *row->header;
+        const double y = rowTop(v.line);
+        const QString name = QString::fromUtf8(v.component);
+        const bool left = v.side == FilterTable::Side::Left;
+        const QRectF captionRect =
+            left ? QRectF(0, y, kLeftValue - 0.8, kTextHeight) : QRectF(rightCaptionEnd - 26, y, 26, kTextHeight);
+        Component cap = make::label(captionName(name), captionRect, QString::fromUtf8(v.caption), caption, kRight);
+        Component val = make::label(name,
+                                    left ? QRectF(kLeftValue, y, rightCaptionEnd - 26 - kLeftValue, kTextHeight)
+                                         : QRectF(rightValue, y, rightWidth, kTextHeight),
                                     {}, value);
-        cap.below = val.below = belowOf(row);
+        if (isMemo(name)) {
+            val.kind = Component::Kind::Memo;
+            val.stretch = true;
+        }
+        cap.below = val.below = memoAbove(values, v.line);
         h.push_back(cap);
         h.push_back(val);
-        if (!b.right)
-            continue;
-        const QString right = QString::fromUtf8(b.right);
-        Component rcap = make::label(captionName(right), QRectF(rightCaptionEnd - 26, y, 26, kTextHeight),
-                                     QString::fromUtf8(b.rightCaption), caption, kRight);
-        Component rval = make::label(right, QRectF(rightValue, y, rightWidth, kTextHeight), {}, value);
-        if (right.startsWith(QStringLiteral("memo"))) {
-            rval.kind = Component::Kind::Memo;
-            rval.stretch = true;
-        }
-        rcap.below = rval.below = belowOf(row);
-        h.push_back(rcap);
-        h.push_back(rval);
     }
-    // The two option boxes, beside the period and packing rows.
-    const auto& boxes = kOptionBoxes;
-    for (int i = 0; i < 2; ++i) {
-        const double y = rowTop(5 + i);
+    // The option boxes, beside the block's lower rows.
+    for (const FilterTable::Row* row : FilterTable::headerOptions()) {
+        const FilterTable::HeaderOption& o = *row->option;
+        const double y = rowTop(o.line);
         Component box;
         box.kind = Component::Kind::CheckBox;
-        box.name = QString::fromUtf8(boxes[i][0]);
+        box.name = QString::fromUtf8(o.box);
         box.rect = QRectF(114.0 * spread, y + 0.4, 2.6, 2.6);
-        box.below = QString::fromUtf8(kLastMemo);
+        box.below = lastMemo();
         h.push_back(box);
-        // The first caption has the row to itself; the second ends before the "EST03" box.
-        const double textWidth = w - 118.3 * spread - (i == 0 ? 0 : kBoxWidth + 1.0);
-        Component text = make::label(QString::fromUtf8(boxes[i][1]), QRectF(118.3 * spread, y, textWidth, kTextHeight),
-                                     i == 0 ? QStringLiteral("Listar Somente Caixas em Câmaras Disponíveis para Venda")
-                                            : QString(),
-                                     value);
+        // A caption ends before the "EST03" box on that box's row.
+        const double textWidth = w - 118.3 * spread - (o.line == kBoxRow ? kBoxWidth + 1.0 : 0);
+        Component text = make::label(QString::fromUtf8(o.text), QRectF(118.3 * spread, y, textWidth, kTextHeight),
+                                     QString::fromUtf8(o.caption), value);
         text.below = box.below;
         h.push_back(text);
     }
-    Component box = make::shape(QStringLiteral("shpEST03"), QRectF(w - kBoxWidth, rowTop(6), kBoxWidth, 6.0), grey());
-    box.below = QString::fromUtf8(kLastMemo);
+    Component box = make::shape(QStringLiteral("shpEST03"), QRectF(w - kBoxWidth, rowTop(kBoxRow), kBoxWidth, 6.0), grey());
+    box.below = lastMemo();
     h.push_back(box);
     Component code = make::label(QStringLiteral("lblEST03"), box.rect, QStringLiteral("EST03"), make::font(10, true),
                                  Qt::AlignCenter);

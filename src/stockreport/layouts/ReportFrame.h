@@ -20,7 +20,9 @@ public:
     static double bandWidth(LayoutPaper paper);
     // Where the column heads start in the page header, and the memo they move with.
     static double columnHeadTop(const StockLayout& layout);
-    static const char* const kLastMemo;
+    static QString lastMemo();
+    // A filter value's caption component: "lblLinha" and "memoSIF" have "capLinha" and "capSIF".
+    static QString captionName(const QString& value);
     // The filter block as captions and their value components (a label, a
     // memo, a field or the print time), and its option boxes with their
     // texts, in the order the header shows them.
