@@ -2,14 +2,19 @@
 // it: Visualiza shows the report and Exportar writes the very workbook that
 // est03-report writes from the primary for the same filters. The standby test
 // makes the standby and runs this with EST03_STANDBY_DB and EST03_PRIMARY_DB
-// (the servers' URIs); elsewhere it is skipped.
+// (the servers' URIs); elsewhere it is skipped. A lookup of the panel lists
+// the standby's rows too.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModel>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QDialog>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -17,6 +22,9 @@
 #include <cstdlib>
 
 #include "hostdb/HostDatabase.h"
+#include "lookup/LookupDialog.h"
+#include "lookup/TF_PesquisaGlobal5.h"
+#include "lookup/TF_PesquisaGlobal5Report.h"
 #include "platform/db/Database.h"
 #include "platform/db/EngineApi.h"
 #include "platform/db/Query.h"
@@ -28,6 +36,7 @@
 #include "stockscreen/TF_REstoqueGeral.h"
 #include "support/ModalDriver.h"
 #include "support/RecordingMessageService.h"
+#include "support/StockScreenControls.h"
 
 namespace est03 {
 namespace {
@@ -94,15 +103,17 @@ TEST(StandbyScreenTest, VisualizaAndExportarReadTheStandbyAsTheCommandReadsThePr
     // Exportar: the workbook, as est03-report writes it from the primary.
     QTemporaryDir dir;
     const QString fromScreen = dir.filePath(QStringLiteral("tela.xlsx"));
-    test::ModalDriver driver([&](QWidget* w) {
-        if (auto* dialog = qobject_cast<TF_RelatorioExportar*>(w)) {
-            dialog->cxComboFormaExportar->setCurrentIndex(TF_RelatorioExportar::Excel);
-            dialog->caminho->setText(fromScreen);
-            dialog->B_Localiza->click();
-        }
-        w->close();
-    });
-    screen.B_Exportar->click();
+    {
+        test::ModalDriver driver([&](QWidget* w) {
+            if (auto* dialog = qobject_cast<TF_RelatorioExportar*>(w)) {
+                dialog->cxComboFormaExportar->setCurrentIndex(TF_RelatorioExportar::Excel);
+                dialog->caminho->setText(fromScreen);
+                dialog->B_Localiza->click();
+            }
+            w->close();
+        });
+        screen.B_Exportar->click();
+    }
     ASSERT_TRUE(QFile::exists(fromScreen)) << messages->texts().join('\n').toStdString();
 
     const FilterState shown = screen.filterState();
@@ -118,6 +129,42 @@ TEST(StandbyScreenTest, VisualizaAndExportarReadTheStandbyAsTheCommandReadsThePr
     ASSERT_TRUE(a.open(QIODevice::ReadOnly));
     ASSERT_TRUE(b.open(QIODevice::ReadOnly));
     EXPECT_TRUE(a.readAll() == b.readAll()) << "the screen's workbook on the standby differs from the primary's";
+
+    // A lookup of the panel lists the standby's products (the lookup forms
+    // are the library's, made when it loads).
+    F_PesquisaGlobal5 = new TF_PesquisaGlobal5;
+    F_PesquisaGlobal5Report = new TF_PesquisaGlobal5Report;
+    struct Release {
+        ~Release()
+        {
+            delete F_PesquisaGlobal5;
+            F_PesquisaGlobal5 = nullptr;
+            delete F_PesquisaGlobal5Report;
+            F_PesquisaGlobal5Report = nullptr;
+        }
+    } release;
+    int listed = -1;
+    QString picked;
+    {
+        test::ModalDriver lookup([&](QWidget* w) {
+            auto* dialog = dynamic_cast<LookupDialog*>(w);
+            if (!dialog) {
+                w->close();
+                return;
+            }
+            listed = dialog->grid->model()->rowCount();
+            if (listed > 0) {
+                dialog->grid->setCurrentIndex(dialog->grid->model()->index(0, 0));
+                picked = dialog->grid->model()->index(0, 0).data().toString();
+                dialog->B_OK->click();
+            } else {
+                dialog->B_Cancela->click();
+            }
+        });
+        test::StockScreenControls(screen).produto.button->click();
+    }
+    EXPECT_GT(listed, 0) << messages->texts().join('\n').toStdString();
+    EXPECT_EQ(test::StockScreenControls(screen).produto.text(), picked);
 }
 
 } // namespace
