@@ -13,10 +13,11 @@ namespace est03::db {
 // Files larger than the map are read past it as before. SQLite's own cache
 // stays small: with the file mapped a larger one made no read faster.
 //
-// SQLite keeps no checksums; each page it reads is checked for cells that run
-// past the page (a damaged page fails as "database disk image is malformed"
-// instead of being read as rows), which costs next to nothing.
-inline constexpr char kSqliteReadingPragmas[] =
-    "PRAGMA mmap_size = 4294967296; PRAGMA cache_size = -8192; PRAGMA cell_size_check = ON";
+// SQLite keeps no checksums. Checking every page's cells as it is read
+// (cell_size_check) is not done: with the file mapped a page is checked again
+// each time a box is looked up on it, which cost 40 % of the synthetic report
+// at 10^6 boxes, and it catches only part of what a damaged page can do.
+// est03-report --verify runs SQLite's quick check over the whole file instead.
+inline constexpr char kSqliteReadingPragmas[] = "PRAGMA mmap_size = 4294967296; PRAGMA cache_size = -8192";
 
 } // namespace est03::db
