@@ -443,7 +443,9 @@ void DemoPlant::generate(db::Connection& connection, const DemoOptions& options)
         connection.executeScript("ROLLBACK");
         throw;
     }
-    connection.executeScript("ANALYZE");
+    // On the server, vacuum as well: the fresh table's visibility map is set
+    // now, not by the server's autovacuum during the first reports read.
+    connection.executeScript(connection.dialect() == "postgres" ? "VACUUM ANALYZE" : "ANALYZE");
 }
 
 } // namespace est03::hostdb

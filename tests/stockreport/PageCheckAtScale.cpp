@@ -31,14 +31,11 @@ TEST_F(PageCheckAtScale, EveryPageReadsOnItsOwn)
     for (const StockGrouping& g : StockQueries::groupings())
         for (int mode : test::kRunModes) {
             const int grouping = g.index;
-            FilterState f = test::runFilters(grouping, mode);
-            ReportRun run(f);
-            test::fixFrame(run);
+            test::FixedRun run(grouping, mode);
             StockReport* report = run.prepare();
             ASSERT_NE(report, nullptr);
             const report::PageModel pages = report->pages();
-            const QStringList faults = test::PageCheck::faults(pages) + test::PageCheck::flowFaults(pages)
-                + test::PageCheck::listFaults(pages);
+            const QStringList faults = test::PageCheck::allFaults(pages);
             static const char* const modes[] = {"analytic", "synthetic", "addressed"};
             std::printf("grouping %2d %-9s %6zu pages %5lld faults\n", grouping, modes[mode],
                         pages.pages.size(), static_cast<long long>(faults.size()));

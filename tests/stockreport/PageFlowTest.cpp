@@ -52,13 +52,11 @@ TEST_P(PageFlowTest, EveryPageReadsOnItsOwn)
         FilterState f = test::runFilters(grouping, mode == 3 ? 1 : mode);
         if (mode == 3)
             f.grpbxProducaoBloqueada = 2;
-        ReportRun run(f);
-        test::fixFrame(run);
+        test::FixedRun run(std::move(f));
         StockReport* report = run.prepare();
         ASSERT_NE(report, nullptr);
         const report::PageModel pages = report->pages();
-        QStringList faults = test::PageCheck::faults(pages) + test::PageCheck::flowFaults(pages)
-            + test::PageCheck::listFaults(pages);
+        QStringList faults = test::PageCheck::allFaults(pages);
         for (size_t level = 0; level < report->layout().groups.size(); ++level)
             if (report->layout().groups[level].keepTogether)
                 faults += test::PageCheck::keptGroupFaults(pages, static_cast<int>(level), pageBottom(pages));
@@ -74,9 +72,7 @@ TEST_P(PageFlowTest, EveryPageReadsOnItsOwn)
 TEST_P(PageFlowTest, TheDocumentIsTitledAsItsPagesAre)
 {
     for (int mode : test::kRunModes) {
-        FilterState f = test::runFilters(GetParam(), mode);
-        ReportRun run(f);
-        test::fixFrame(run);
+        test::FixedRun run(GetParam(), mode);
         StockReport* report = run.prepare();
         ASSERT_NE(report, nullptr);
         const QString title = report->definition().title;

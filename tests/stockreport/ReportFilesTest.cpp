@@ -105,9 +105,7 @@ TEST_P(ReportFilesTest, TheWorkbookAndTheCsvSayWhatThePageSays)
     for (const int mode : test::kRunModes) {
         const std::string where = "grouping " + std::to_string(grouping) + ", mode " + std::to_string(mode);
         SCOPED_TRACE(where);
-        FilterState f = test::runFilters(grouping, mode);
-        ReportRun run(f);
-        test::fixFrame(run);
+        test::FixedRun run(grouping, mode);
         StockReport* report = run.prepare();
         ASSERT_NE(report, nullptr);
         const bool lists = !report->labelLists().empty();

@@ -197,9 +197,7 @@ TEST_P(StockInvariantTest, EveryReportHoldsEachBoxInStockOnceUnderItsOwnRow)
         for (int mode : test::kRunModes) {
             const std::string where = "grouping " + std::to_string(grouping) + ", mode " + std::to_string(mode);
             SCOPED_TRACE(where);
-            FilterState f = test::runFilters(grouping, mode);
-            ReportRun run(f);
-            test::fixFrame(run);
+            test::FixedRun run(grouping, mode);
             StockReport* report = run.prepare();
             ASSERT_NE(report, nullptr);
             const PageModel pages = report->pages();

@@ -24,8 +24,7 @@ protected:
     // Every text of the report's pages but the moment it was printed, sorted.
     QStringList texts(FilterState filters)
     {
-        ReportRun run(filters);
-        test::fixFrame(run);
+        test::FixedRun run(std::move(filters));
         StockReport* report = run.prepare();
         if (!report)
             return {QStringLiteral("<no report>")};

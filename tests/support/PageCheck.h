@@ -117,6 +117,12 @@ public:
     // Texts closer than this read as one word (a space at 6 pt is 0.6 mm).
     static constexpr double kMinimumGap = 0.5;
 
+    // Every fault of the pages: texts, order, lists and totals.
+    static QStringList allFaults(const report::PageModel& model)
+    {
+        return faults(model) + flowFaults(model) + listFaults(model);
+    }
+
     // One line per fault: "page N: ..." naming the texts.
     static QStringList faults(const report::PageModel& model)
     {

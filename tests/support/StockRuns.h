@@ -2,6 +2,8 @@
 
 // The runs of a stock report a test walks through, and a run whose page frame
 // takes a fixed logo and user (so its pages read the same every time).
+#include <utility>
+
 #include <QImage>
 #include <QString>
 
@@ -28,5 +30,19 @@ inline void fixFrame(ReportRun& run)
 {
     run.setFrameSources({[] { return QImage(); }, [] { return QStringLiteral("TESTE"); }});
 }
+
+// A run over its own filters (the run reads them while it lives) with the
+// fixed frame; prepare() gives its report, null when the run failed.
+class FixedRun {
+public:
+    explicit FixedRun(FilterState filters) : m_filters(std::move(filters)), m_run(m_filters) { fixFrame(m_run); }
+    FixedRun(int grouping, int mode) : FixedRun(runFilters(grouping, mode)) {}
+
+    StockReport* prepare() { return m_run.prepare(); }
+
+private:
+    FilterState m_filters;
+    ReportRun m_run;
+};
 
 } // namespace est03::test
