@@ -57,20 +57,29 @@ long long jsonNumber(const std::string& json, const std::string& name)
     return at == std::string::npos ? -1 : std::atoll(json.c_str() + at + name.size() + 3);
 }
 
-// The fastest of n runs; the bench stops at the first failure.
+// The fastest of n runs of each command, taken in turns: on a shared machine
+// whose speed drifts, each of the figures set side by side meets the same
+// slow and fast moments. The bench stops at the first failure.
+std::vector<ChildRun> bestOfEach(int n, const std::vector<std::vector<std::string>>& commands)
+{
+    std::vector<ChildRun> fastest(commands.size());
+    for (int i = 0; i < n; ++i)
+        for (size_t c = 0; c < commands.size(); ++c) {
+            ChildRun r = runChild(commands[c]);
+            if (!r.ok()) {
+                std::fprintf(stderr, "bench_stock_report: %s failed (exit %d)\n", commands[c][0].c_str(),
+                             r.exitCode);
+                std::exit(1);
+            }
+            if (i == 0 || r.seconds < fastest[c].seconds)
+                fastest[c] = std::move(r);
+        }
+    return fastest;
+}
+
 ChildRun best(int n, const std::vector<std::string>& argv)
 {
-    ChildRun fastest;
-    for (int i = 0; i < n; ++i) {
-        ChildRun r = runChild(argv);
-        if (!r.ok()) {
-            std::fprintf(stderr, "bench_stock_report: %s failed (exit %d)\n", argv[0].c_str(), r.exitCode);
-            std::exit(1);
-        }
-        if (i == 0 || r.seconds < fastest.seconds)
-            fastest = std::move(r);
-    }
-    return fastest;
+    return bestOfEach(n, {argv}).front();
 }
 
 std::vector<std::string> report(const std::string& db, const std::string& output, bool analytic,
@@ -129,9 +138,9 @@ BareSql bareSql(const std::string& db, bool analytic)
     return bare;
 }
 
-ChildRun shell(const std::string& db, const BareSql& bare)
+std::vector<std::string> shell(const std::string& db, const BareSql& bare)
 {
-    return best(3, {"sqlite3", db, ".read " + bare.script});
+    return {"sqlite3", db, ".read " + bare.script};
 }
 
 struct Figure {
@@ -335,14 +344,14 @@ int main(int argc, char** argv)
         std::printf("%s items, SQLite\n", large.c_str());
         const std::string largeDb = makePlant("/tmp/est03-bench-stock-large.db", large);
         {
-            const ChildRun ours = best(2, report(largeDb, pdf, false));
-            const ChildRun bare = shell(largeDb, bareSql(largeDb, false));
+            const std::vector<ChildRun> runs = bestOfEach(
+                3, {report(largeDb, pdf, false), shell(largeDb, bareSql(largeDb, false)),
+                    {"sqlite3", largeDb, kFloorReadingPragmas, ".read " EST03_BENCH_FLOOR_DIR "/synthetic-line.sql"}});
+            const ChildRun &ours = runs[0], &bare = runs[1], &floor = runs[2];
             std::printf("  synthetic: %.2f s end to end, %.2f s its summary statement in the shell\n", ours.seconds,
                         bare.seconds);
             const double ratio = ours.seconds / bare.seconds;
             figure("synthetic, end to end / its statements replayed (shell)", ratio, "x", "<= 1.15", ratio <= 1.15);
-            const ChildRun floor = best(
-                3, {"sqlite3", largeDb, kFloorReadingPragmas, ".read " EST03_BENCH_FLOOR_DIR "/synthetic-line.sql"});
             const double floorRatio = ours.seconds / floor.seconds;
             std::printf("  hand-written floor of the same totals: %.2f s\n", floor.seconds);
             figure("synthetic, end to end / hand-written floor SQL (shell)", floorRatio, "x", "<= 1.5", floorRatio <= 1.5);
@@ -359,11 +368,12 @@ int main(int argc, char** argv)
 
     std::printf("%s items, SQLite\n", small.c_str());
     const std::string smallDb = makePlant("/tmp/est03-bench-stock-small.db", small);
-    const ChildRun synthetic = best(3, report(smallDb, pdf, false));
-    const ChildRun analytic = best(3, report(smallDb, pdf, true));
+    const BareSql sql = bareSql(smallDb, true);
+    const std::vector<ChildRun> smallRuns =
+        bestOfEach(3, {report(smallDb, pdf, false), report(smallDb, pdf, true), shell(smallDb, sql)});
+    const ChildRun &synthetic = smallRuns[0], &analytic = smallRuns[1];
     {
-        const BareSql sql = bareSql(smallDb, true);
-        const ChildRun bare = shell(smallDb, sql);
+        const ChildRun& bare = smallRuns[2];
         const double pages = static_cast<double>(jsonNumber(analytic.out, "pages"));
         std::printf("  analytic: %.0f pages in %.2f s; its %d statements in the shell %.2f s\n", pages,
                     analytic.seconds, sql.statements, bare.seconds);
@@ -382,8 +392,9 @@ int main(int argc, char** argv)
     std::printf("%s items in stock with %s of history against none, SQLite\n", small.c_str(), history.c_str());
     const std::string pastDb = makePlant("/tmp/est03-bench-stock-history.db", small, history);
     {
-        const ChildRun withHistory = best(3, report(pastDb, pdf, false));
-        const ChildRun without = best(3, report(makePlant("/tmp/est03-bench-stock-small.db", small), pdf, false));
+        const std::vector<ChildRun> runs = bestOfEach(
+            3, {report(pastDb, pdf, false), report(makePlant("/tmp/est03-bench-stock-small.db", small), pdf, false)});
+        const ChildRun &withHistory = runs[0], &without = runs[1];
         std::printf("  synthetic: %.2f s with history, %.2f s without\n", withHistory.seconds, without.seconds);
         const double ratio = withHistory.seconds / without.seconds;
         figure("synthetic, with history / without (SQLite)", ratio, "x", historyGoalText, ratio <= historyGoal);
