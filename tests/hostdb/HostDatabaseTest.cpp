@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <thread>
 
 #include "hostdb/HostDatabase.h"
 #include "platform/db/Database.h"
@@ -243,6 +246,26 @@ TEST_P(HostDatabaseTest, ServerClockRunsWithItsOffset)
     const double local = DateTime::now().days();
     EXPECT_NEAR(server - local, 0.25, 2.0 / 86400);
     EXPECT_EQ(q.fieldByName("Data").dataType(), FieldType::DateTime);
+}
+
+// SYSDATE is the moment a statement starts, one value through all its rows;
+// the same statement run again a second later takes the clock anew.
+TEST_P(HostDatabaseTest, SysdateIsTheStatementsStartTakenAnewEachRun)
+{
+    Query q(&database);
+    q.setSqlText("SELECT E.CODIGO_EMPRESA, SYSDATE \"Data\", TRUNC(SYSDATE) \"Dia\" FROM KERVA_FIS.EMPRESA E");
+    q.open();
+    const double first = q.fieldByName("Data").asDateTime().days();
+    int rows = 0;
+    for (; !q.eof(); q.next(), ++rows) {
+        EXPECT_EQ(q.fieldByName("Data").asDateTime().days(), first);
+        EXPECT_EQ(q.fieldByName("Dia").asDateTime().days(), std::floor(first));
+    }
+    EXPECT_EQ(rows, 2);
+    q.close();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    q.open();
+    EXPECT_GT(q.fieldByName("Data").asDateTime().days(), first);
 }
 
 TEST_P(HostDatabaseTest, StockViewShowsTheEntryLots)

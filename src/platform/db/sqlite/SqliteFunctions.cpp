@@ -410,7 +410,10 @@ void registerOracleFunctions(sqlite3* db, SqliteConnection& context)
         {"ora_sign", 1, true, guarded<signBody, 1>},
         {"ora_floor", 1, true, guarded<floorBody, 1>},
         {"ora_ceil", 1, true, guarded<ceilBody, 1>},
-        {"ora_sysdate", 0, false, guarded<sysdateBody, 0>},
+        // One value for a whole statement, as on the server: declared
+        // deterministic, SQLite computes it (and trunc(sysdate)) once per run
+        // of the statement instead of once per row.
+        {"ora_sysdate", 0, true, guarded<sysdateBody, 0>},
         {"ora_user", 0, false, guarded<userBody, 0>},
     };
     for (const FunctionDef& d : defs) {
