@@ -23,8 +23,6 @@
 
 #include "hostdb/HostDatabase.h"
 #include "lookup/LookupDialog.h"
-#include "lookup/TF_PesquisaGlobal5.h"
-#include "lookup/TF_PesquisaGlobal5Report.h"
 #include "platform/db/Database.h"
 #include "platform/db/EngineApi.h"
 #include "platform/db/Query.h"
@@ -34,6 +32,7 @@
 #include "screens/TF_RelatorioExportar.h"
 #include "stockreport/StockReport.h"
 #include "stockscreen/TF_REstoqueGeral.h"
+#include "support/LookupForms.h"
 #include "support/ModalDriver.h"
 #include "support/RecordingMessageService.h"
 #include "support/StockScreenControls.h"
@@ -132,17 +131,7 @@ TEST(StandbyScreenTest, VisualizaAndExportarReadTheStandbyAsTheCommandReadsThePr
 
     // A lookup of the panel lists the standby's products (the lookup forms
     // are the library's, made when it loads).
-    F_PesquisaGlobal5 = new TF_PesquisaGlobal5;
-    F_PesquisaGlobal5Report = new TF_PesquisaGlobal5Report;
-    struct Release {
-        ~Release()
-        {
-            delete F_PesquisaGlobal5;
-            F_PesquisaGlobal5 = nullptr;
-            delete F_PesquisaGlobal5Report;
-            F_PesquisaGlobal5Report = nullptr;
-        }
-    } release;
+    const test::LookupForms forms;
     int listed = -1;
     QString picked;
     {

@@ -22,6 +22,7 @@
 #include <QToolButton>
 
 #include <cstdio>
+#include <optional>
 #include <sys/stat.h>
 
 #include "StockPlant.h"
@@ -38,6 +39,7 @@
 #include "stockreport/FilterTable.h"
 #include "stockscreen/TF_REstoqueGeral.h"
 #include "support/CommandOutput.h"
+#include "support/LookupForms.h"
 #include "support/ModalDriver.h"
 #include "support/RecordingMessageService.h"
 #include "support/StockScreenControls.h"
@@ -74,8 +76,7 @@ protected:
              })
             exec(sql);
         messages = test::RecordingMessageService::install();
-        F_PesquisaGlobal5 = new TF_PesquisaGlobal5;
-        F_PesquisaGlobal5Report = new TF_PesquisaGlobal5Report;
+        forms.emplace();
         screen = std::make_unique<CountingScreen>();
         screen->show();
         QApplication::setActiveWindow(screen.get());
@@ -85,10 +86,7 @@ protected:
     void TearDown() override
     {
         screen.reset();
-        delete F_PesquisaGlobal5;
-        F_PesquisaGlobal5 = nullptr;
-        delete F_PesquisaGlobal5Report;
-        F_PesquisaGlobal5Report = nullptr;
+        forms.reset();
         ui::MessageService::setInstance(nullptr);
         StockPlant::TearDown();
     }
@@ -125,6 +123,7 @@ protected:
     test::StockScreenControls controls() const { return test::StockScreenControls(*screen); }
 
     std::shared_ptr<test::RecordingMessageService> messages;
+    std::optional<test::LookupForms> forms;
     std::unique_ptr<CountingScreen> screen;
 };
 
