@@ -156,15 +156,21 @@ grep -q "behind its primary" "$work/lag.err" || fail "--max-lag says: $(cat "$wo
 [ ! -e "$work/lag.csv" ] || fail "--max-lag left a file"
 
 # The standby stopped while a run reads from it: the run is held (SIGSTOP) as
-# soon as its connection to the standby is up, the standby stops, and the run,
-# let go, ends with the lost-connection message, exit 1 and no file.
+# soon as its session on the standby has sent a statement (held while its
+# connection is still being set up, it would fail as one that cannot connect),
+# the standby stops, and the run, let go, ends with the lost-connection
+# message, exit 1 and no file.
 "$report" --db "$S" --grouping 4 --analytic --output "$work/mid.pdf" --quiet >/dev/null 2>"$work/mid.err" &
 pid=$!
 held=""
 while kill -0 $pid 2>/dev/null; do
-  if ss -Htnp state established "( dport = :$sport )" | grep -q "pid=$pid,"; then
-    kill -STOP $pid && held=yes
-    break
+  cport=$(ss -Htnp state established "( dport = :$sport )" | grep "pid=$pid," | awk '{print $3}' | sed 's/.*://' | head -n 1)
+  if [ -n "$cport" ] && kill -STOP $pid 2>/dev/null; then
+    if [ "$(sql "$S" "SELECT count(*) FROM pg_stat_activity WHERE client_port = $cport AND query <> ''")" != 0 ]; then
+      held=yes
+      break
+    fi
+    kill -CONT $pid
   fi
   sleep 0.01
 done
