@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "export/CNumericLocale.h"
+
 struct lxw_workbook;
 struct lxw_worksheet;
 struct lxw_format;
@@ -25,7 +27,7 @@ struct XlsxStyle {
 
 // An Excel 2007 workbook written into an output file (which its owner
 // commits). Rows stream to disk as they are written; every write is checked
-// and a failed one throws WriteError.
+// and a failed one throws WriteError. It lives on the thread that made it.
 class XlsxWorkbook {
 public:
     // A cell format of this workbook; null is the default one.
@@ -51,6 +53,8 @@ private:
     // Throws with the writer's text when a write failed.
     void check(int error) const;
 
+    // The writer prints numbers with the C library: in C's notation for the whole life of the workbook.
+    CNumericLocale m_numbers;
     OutputFile& m_out;
     QString m_path;
     lxw_workbook* m_book = nullptr;

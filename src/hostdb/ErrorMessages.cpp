@@ -25,6 +25,9 @@ const ErrorRule kRules[] = {
     {"ORA-03114", "Sem conexão com o banco de dados."},
     {"Invalid database handle", "Sem conexão com o banco de dados."},
     {"database is locked", "O banco de dados está ocupado; tente novamente em instantes."},
+    {"conflict with recovery",
+     "O servidor de réplica cancelou a leitura do relatório: a replicação precisou dos dados que ela lia. No servidor "
+     "de réplica, ligue hot_standby_feedback ou aumente max_standby_streaming_delay, e emita o relatório de novo."},
     {"ORA-00900", "Comando SQL inválido."},
     {"ORA-16000", "Esta operação grava no banco de dados e precisa do servidor principal: o servidor conectado "
                   "é somente para leitura (uma réplica)."},

@@ -368,6 +368,10 @@ void FilterPanelModel::carrega_almoxarifado_padrao()
 void FilterPanelModel::configura_lote_abate(double company)
 {
     m_view.lotPanel = FilterLookups::showsSlaughterLots(company);
+    // Lots nobody can see any more must not narrow the report: a company
+    // that prints no lots hides the list, and its lines go with it.
+    if (!m_view.lotPanel)
+        m_state.memoLoteAbate.clear();
 }
 
 bool FilterPanelModel::groupingShowsAddress() const

@@ -23,6 +23,15 @@ QString FilterSentences::day(DateTime d)
     return QString::fromStdString(formatDateTime("dd/mm/yyyy", d, FormatSettings::library()));
 }
 
+QString FilterSentences::outsideTotals(long long undated)
+{
+    if (undated <= 0)
+        return {};
+    return QStringLiteral("Fora dos totais: %1 %2 em estoque sem data de produção legível")
+        .arg(QString::fromStdString(formatFloat("#,0", static_cast<double>(undated), FormatSettings::library())),
+             undated == 1 ? QStringLiteral("caixa") : QStringLiteral("caixas"));
+}
+
 QString FilterSentences::code(const char* caption, const FilterState& f, FilterPanelModel::Field field)
 {
     const FilterPanelModel::CodeFieldRow& row = FilterPanelModel::rowOf(field);

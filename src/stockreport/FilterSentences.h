@@ -29,6 +29,8 @@ public:
     // The product types checked, when not all are.
     static QString productTypes(const FilterState& f);
     static QString day(DateTime d);
+    // The boxes in stock that no total holds for want of a readable production date; empty for none.
+    static QString outsideTotals(long long undated);
 };
 
 } // namespace est03

@@ -262,14 +262,26 @@ std::vector<Row> makeRows()
     };
 }
 
-// The rows that have a part, ordered by a key of it.
+// The header's line of the restrictions no filter's value shows: a value of
+// the header, but no filter of the panel.
+const Row& restrictionsRow()
+{
+    static const Row row{.header = {{"Restrições:", "memoRestricoes", 7, Side::Right, FilterTable::restrictionsNotShown,
+                                     [](const FilterState& f) { return !FilterTable::restrictionsNotShown(f).isEmpty(); },
+                                     false, true}}};
+    return row;
+}
+
+// The rows that have a part (and the extra row, when given), ordered by a key of it.
 template <typename Has, typename Key>
-std::vector<const Row*> ordered(Has has, Key key)
+std::vector<const Row*> ordered(Has has, Key key, const Row* extra = nullptr)
 {
     std::vector<const Row*> out;
     for (const Row& r : FilterTable::rows())
         if (has(r))
             out.push_back(&r);
+    if (extra && has(*extra))
+        out.push_back(extra);
     std::stable_sort(out.begin(), out.end(), [&key](const Row* a, const Row* b) { return key(*a) < key(*b); });
     return out;
 }
@@ -300,10 +312,20 @@ const FilterTable::Control& FilterTable::opener(const Row& row, const Control& c
     throw std::logic_error(std::string("filter table: nothing opens ") + control.name);
 }
 
+QString FilterTable::restrictionsNotShown(const FilterState& f)
+{
+    QStringList out;
+    for (const Row* row : sentences())
+        if (!row->header)
+            if (const QString text = row->sentence(f); !text.isEmpty())
+                out << text;
+    return out.join(QStringLiteral("; "));
+}
+
 std::vector<const Row*> FilterTable::headerValues(bool addressed)
 {
     return ordered([addressed](const Row& r) { return r.header && (addressed || !r.header->addressedOnly); },
-                   [](const Row& r) { return std::pair{r.header->line, r.header->side}; });
+                   [](const Row& r) { return std::pair{r.header->line, r.header->side}; }, &restrictionsRow());
 }
 
 std::vector<const Row*> FilterTable::headerOptions()

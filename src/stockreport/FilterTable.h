@@ -58,6 +58,10 @@ public:
         std::function<QString(const FilterState&)> text;
         bool (*shown)(const FilterState&) = nullptr;
         bool addressedOnly = false;   // printed by the address layouts only
+        // The restrictions that no other value of the header shows: printed
+        // whole however many lines they take, and left out of the filters
+        // read back for the files, which state every restriction apart.
+        bool restrictions = false;
     };
     // An option box of the header beside the block: the box, its text
     // component and fixed caption, its line, and how the state sets them.
@@ -99,6 +103,9 @@ public:
     };
 
     static std::span<const Row> rows();
+    // In words, each restriction of the rows whose header value does not show
+    // it: the header prints them on a line of their own, after the rows' values.
+    static QString restrictionsNotShown(const FilterState& f);
 
     // The product types: their check boxes, the words --types takes, their captions.
     struct ProductType {

@@ -6,7 +6,11 @@
 
 #include "dbhelpers/RoutineQuery.h"
 #include "dbhelpers/U_KERVA.h"
+#include "platform/db/Database.h"
+#include "platform/db/DatabaseError.h"
+#include "platform/db/Engine.h"
 #include "platform/db/Query.h"
+#include "platform/db/ReadSnapshot.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/MessageService.h"
 #include "platform/variant/Conversions.h"
@@ -15,6 +19,7 @@
 #include "stockreport/FilterTable.h"
 #include "stockreport/StockQueries.h"
 #include "stockreport/StockReport.h"
+#include "stockreport/UndatedBoxes.h"
 #include "stockreport/layouts/StockLayouts.h"
 
 namespace est03 {
@@ -45,6 +50,15 @@ const StockGrouping* ReportRun::grouping() const
 
 StockReport* ReportRun::prepare()
 {
+    // One moment of the database from the first statement to the last label
+    // list: every figure of the run, and every output of it, agrees.
+    for (auto& [name, report] : m_reports)
+        report->finishReading();
+    db::Database* database = db::Engine::instance().findDatabase(kDataBase);
+    if (!database)
+        throw db::DatabaseError(std::string("Database '") + kDataBase + "' not found");
+    auto snapshot = std::make_unique<db::ReadSnapshot>(database->connection());
+    m_oneMoment = snapshot->oneMoment();
     checks();
     inLists();
     if (m_filters.ckbDataBase)
@@ -57,6 +71,8 @@ StockReport* ReportRun::prepare()
     std::unique_ptr<StockReport>& report = m_reports[name];
     if (!report)
         report = std::make_unique<StockReport>(StockLayouts::find(name), g, *summary, m_filters, m_sources);
+    report->setUndatedBoxes(UndatedBoxes::count(database->connection(), strToInt(m_filters.edt_empresa.toStdString())));
+    report->holdReading(std::move(snapshot));
     return report.get();
 }
 

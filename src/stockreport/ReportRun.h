@@ -46,6 +46,10 @@ public:
     StockReport* prepare();
 
     const StockGrouping* grouping() const;
+    // Whether the last run read one moment of the database; a database file
+    // without a write-ahead log is read statement by statement instead, so
+    // that its writers never wait for a report.
+    bool readsOneMoment() const { return m_oneMoment; }
 
 private:
     void checks();
@@ -61,6 +65,7 @@ private:
     HeaderFill::Sources m_sources;
     std::map<std::string, std::unique_ptr<db::Query>> m_summaries;
     std::map<std::string, std::unique_ptr<StockReport>> m_reports;   // built once, by report name
+    bool m_oneMoment = false;
 };
 
 } // namespace est03

@@ -391,11 +391,18 @@ private:
         });
     }
 
+    // A box is labelled at a time of its packing day: the period runs to the
+    // last second of its last day, so that the day itself is in it.
     void packingPeriod()
     {
         onWhen(f.chk_dataEmbalagem, "P_DATA_EMBALAGEM", [&] {
             date("P_DATA_EMBALAGEM_INI", f.DT_EmbalagemInicio);
-            date("P_DATA_EMBALAGEM_FIM", f.DT_EmbalagemFim);
+            DateTime::Parts last = f.DT_EmbalagemFim.parts();
+            last.hour = 23;
+            last.minute = 59;
+            last.second = 59;
+            last.msec = 0;
+            target.paramByName("P_DATA_EMBALAGEM_FIM").setAsDateTime(DateTime::fromParts(last));
         });
     }
 

@@ -3,6 +3,7 @@
 #include "dbhelpers/QueryPipeline.h"
 #include "dbhelpers/U_KERVA.h"
 #include "platform/db/Query.h"
+#include "platform/db/ReadSnapshot.h"
 #include "platform/variant/FormatSettings.h"
 #include "stockreport/FilterSentences.h"
 #include "stockreport/FilterState.h"
@@ -66,9 +67,32 @@ StockReport::StockReport(const StockLayout& layout, const StockGrouping& groupin
         m_report.detail.beforePrint = [this](report::Band& band, const report::PrintContext&) {
             detailBeforePrint(band);
         };
+    m_report.afterRead = [this] { finishReading(); };
 }
 
 StockReport::~StockReport() = default;
+
+void StockReport::holdReading(std::unique_ptr<db::ReadSnapshot> snapshot)
+{
+    finishReading();
+    m_reading = std::move(snapshot);
+}
+
+void StockReport::setUndatedBoxes(long long undated)
+{
+    m_undated = undated;
+    if (report::Component* note = m_report.summary.find(QString::fromUtf8(LayoutBuilder::kOutsideTotals))) {
+        note->text = FilterSentences::outsideTotals(undated);
+        note->visible = undated > 0;
+    }
+}
+
+void StockReport::finishReading()
+{
+    if (m_reading)
+        m_reading->end();
+    m_reading.reset();
+}
 
 bool StockReport::analytic() const
 {
@@ -128,6 +152,7 @@ HeaderFill::Description StockReport::describe()
         },
         clock());
     d.restrictions = FilterSentences::of(m_filters);
+    d.outsideTotals = FilterSentences::outsideTotals(m_undated);
     return d;
 }
 

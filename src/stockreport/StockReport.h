@@ -15,6 +15,7 @@ namespace est03 {
 
 namespace db {
 class Query;
+class ReadSnapshot;
 }
 struct FilterState;
 struct StockGrouping;
@@ -53,6 +54,17 @@ public:
     // What "now" is to a report's files (the local clock, unless a run states its own time).
     static std::function<DateTime()> clock;
 
+    // The moment of the database the run's statements read, held until the
+    // report has been read through (laid out, or written to a file).
+    void holdReading(std::unique_ptr<db::ReadSnapshot> snapshot);
+    // Lets that moment go: a layout does once it has read every row, a file writer once written.
+    void finishReading();
+
+    // The boxes in stock that no total holds (no readable production date),
+    // as the run counted them; the grand total states them.
+    void setUndatedBoxes(long long undated);
+    long long undatedBoxes() const { return m_undated; }
+
     // Lays the report out over the summary query's rows as it stands.
     report::PageModel pages(const report::Paginator::Progress& progress = {});
 
@@ -69,6 +81,8 @@ private:
     std::unique_ptr<db::Query> m_analytic, m_addressed;
     std::unique_ptr<QueryPipeline> m_rows, m_analyticRows, m_addressedRows;
     report::ReportDefinition m_report;
+    std::unique_ptr<db::ReadSnapshot> m_reading;
+    long long m_undated = 0;
 };
 
 } // namespace est03

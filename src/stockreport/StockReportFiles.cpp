@@ -63,16 +63,11 @@ private:
     db::Field* m_weight = nullptr;
 };
 
-// The totals of the summary rows, on a pass of their own.
-StockReportFiles::Totals totalsOf(db::Query& summary)
-{
-    StockReportFiles::Totals totals;
-    const db::Field* boxes = summary.findField("CAIXAS");
-    const db::Field* weight = summary.findField("PESO");
-    for (summary.first(); !summary.eof(); summary.next())
-        totals.add(boxes, weight);
-    return totals;
-}
+// Lets the run's moment of the database go however the writing ends.
+struct ReadingDone {
+    StockReport& report;
+    ~ReadingDone() { report.finishReading(); }
+};
 
 // A CSV head: the fields in lower case.
 QStringList csvHead(const std::vector<QString>& fields)
@@ -88,6 +83,7 @@ QStringList csvHead(const std::vector<QString>& fields)
 StockReportFiles::Written StockReportFiles::pdf(StockReport& report, OutputFile& out,
                                                 const report::Paginator::Progress& progress)
 {
+    const ReadingDone done{report};
     // The document's title is the report's, as its header writes it.
     const Description description = report.describe();
     report::ReportDefinition& definition = report.definition();
@@ -100,16 +96,19 @@ StockReportFiles::Written StockReportFiles::pdf(StockReport& report, OutputFile&
         report::DataPipeline* p;
         ~Restore() { d.pipeline = p; }
     } restore{definition, own};
-    written.pages = ReportPdf::write(definition, out, description.title, progress);
+    written.pages = ReportPdf::write(definition, out, description.title, progress, description.emitted);
     written.description = description;
     return written;
 }
 
 StockReportFiles::Written StockReportFiles::csv(StockReport& report, OutputFile& out)
 {
+    const ReadingDone done{report};
     Written written;
     written.description = report.describe();
-    written.totals = totalsOf(report.summary());
+    db::Query& summary = report.summary();
+    const db::Field* boxes = summary.findField("CAIXAS");
+    const db::Field* weight = summary.findField("PESO");
     const StockRows rows(report);
     CsvFile file(out);
     std::vector<QString> head;
@@ -122,12 +121,16 @@ StockReportFiles::Written StockReportFiles::csv(StockReport& report, OutputFile&
         for (const StockModel::Column& c : rows.boxColumns())
             head.push_back(c.field);
         file.writeRow(csvHead(head));
-        rows.boxes([&](const std::vector<Variant>& keys, const QString& list, const std::vector<Variant>& box) {
-            line = keys;
-            line.push_back(Variant::string(list.toStdString()));
-            line.insert(line.end(), box.begin(), box.end());
-            file.writeRow(line);
-        });
+        for (summary.first(); !summary.eof(); summary.next()) {
+            written.totals.add(boxes, weight);
+            const std::vector<Variant> keys = rows.keyValues();
+            rows.rowBoxes([&](const QString& list, const std::vector<Variant>& box) {
+                line = keys;
+                line.push_back(Variant::string(list.toStdString()));
+                line.insert(line.end(), box.begin(), box.end());
+                file.writeRow(line);
+            });
+        }
     } else {
         // One line per row: its keys and its figures.
         const size_t keys = head.size();
@@ -139,8 +142,8 @@ StockReportFiles::Written StockReportFiles::csv(StockReport& report, OutputFile&
                 head.push_back(c->field);
             }
         file.writeRow(csvHead(head));
-        db::Query& summary = report.summary();
         for (summary.first(); !summary.eof(); summary.next()) {
+            written.totals.add(boxes, weight);
             line = rows.keyValues();
             for (const StockModel::Column* c : figures)
                 line.push_back(StockRows::printed(summary.fieldByName(c->field.toStdString()).value(), c->format));
@@ -153,11 +156,14 @@ StockReportFiles::Written StockReportFiles::csv(StockReport& report, OutputFile&
 
 StockReportFiles::Written StockReportFiles::xlsx(StockReport& report, OutputFile& out, bool labels)
 {
+    const ReadingDone done{report};
     Written written;
     // Read at the summary's first row, as the page header shows them.
     written.description = report.describe();
-    written.totals = totalsOf(report.summary());
-    StockWorkbook::write(report, out, labels, written.description);
+    const db::Field* boxes = report.summary().findField("CAIXAS");
+    const db::Field* weight = report.summary().findField("PESO");
+    StockWorkbook::write(report, out, labels, written.description,
+                         [&] { written.totals.add(boxes, weight); });
     return written;
 }
 

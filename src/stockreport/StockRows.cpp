@@ -154,26 +154,20 @@ void StockRows::run(const std::function<void(const Row&)>& out) const
     walk.total(walk.levels);
 }
 
-void StockRows::boxes(const std::function<void(const std::vector<Variant>& keys, const QString& list,
-                                               const std::vector<Variant>& box)>& out) const
+void StockRows::rowBoxes(const std::function<void(const QString& list, const std::vector<Variant>& box)>& out) const
 {
-    db::Query& summary = m_report.summary();
-    const std::vector<StockReport::LabelList> lists = m_report.labelLists();
     std::vector<Variant> box;
-    for (summary.first(); !summary.eof(); summary.next()) {
-        const std::vector<Variant> keys = keyValues();
-        for (const StockReport::LabelList& list : lists) {
-            db::Query& q = *list.query;
-            q.close();
-            q.open();
-            for (; !q.eof(); q.next()) {
-                box.clear();
-                for (const StockModel::Column& c : m_boxColumns) {
-                    const db::Field* f = q.findField(c.field.toStdString());
-                    box.push_back(f ? printed(f->value(), c.format) : Variant::null());   // a list without it
-                }
-                out(keys, list.caption, box);
+    for (const StockReport::LabelList& list : m_report.labelLists()) {
+        db::Query& q = *list.query;
+        q.close();
+        q.open();
+        for (; !q.eof(); q.next()) {
+            box.clear();
+            for (const StockModel::Column& c : m_boxColumns) {
+                const db::Field* f = q.findField(c.field.toStdString());
+                box.push_back(f ? printed(f->value(), c.format) : Variant::null());   // a list without it
             }
+            out(list.caption, box);
         }
     }
 }

@@ -41,10 +41,9 @@ public:
 
     // Walks the rows in print order; the summary's cursor is on a detail's row while it is out.
     void run(const std::function<void(const Row&)>& out) const;
-    // Every box behind every summary row once, under the list it prints in:
-    // the row's keys, the list's caption, the box's columns.
-    void boxes(const std::function<void(const std::vector<Variant>& keys, const QString& list,
-                                        const std::vector<Variant>& box)>& out) const;
+    // Every box behind the summary's current row once, under the list it
+    // prints in: the list's caption and the box's columns.
+    void rowBoxes(const std::function<void(const QString& list, const std::vector<Variant>& box)>& out) const;
     // The current summary row's keys.
     std::vector<Variant> keyValues() const;
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 
 #include "export/XlsxSheet.h"
@@ -81,7 +82,9 @@ struct CellFormats {
 // folding one outline level below their group's total, nested per group, so
 // that level 1 shows the grand total and level 2 the outer group's totals.
 // Where the first column totals, the captions take a column of their own.
-void writeStock(XlsxWorkbook& book, XlsxSheet sheet, const StockRows& rows, const QString& title)
+// afterDetail runs after each detail row, with the summary's cursor on its row.
+void writeStock(XlsxWorkbook& book, XlsxSheet sheet, const StockRows& rows, const QString& title,
+                const std::function<void()>& afterDetail)
 {
     const std::vector<const StockModel::Column*>& columns = rows.columns();
     const StockModel& model = rows.model();
@@ -148,54 +151,80 @@ void writeStock(XlsxWorkbook& book, XlsxSheet sheet, const StockRows& rows, cons
                         total ? cells.boldDate : cells.date);
         }
         ++row;
+        if (!total)
+            afterDetail();
     });
     widths.apply(sheet);
 }
 
 // Every box behind every summary row once: the row's keys, the list it prints
 // in, and the box, under a filter; printed across the page's width with the
-// heads on every page.
-void writeBoxes(XlsxWorkbook& book, XlsxSheet sheet, const StockRows& rows, const QString& title)
-{
-    std::vector<QString> heads, formats;
-    for (const StockModel::HeaderField& k : rows.keys()) {
-        heads.push_back(k.head);
-        formats.push_back({});
+// heads on every page. Each row's boxes are added as the report's sheet
+// writes the row, so that the rows are read once for both sheets.
+class BoxSheet {
+public:
+    BoxSheet(XlsxWorkbook& book, XlsxSheet sheet, const StockRows& rows, const QString& title)
+        : m_sheet(sheet), m_rows(rows), m_formats(formatsOf(rows)), m_cells(book, m_formats), m_widths(m_formats)
+    {
+        std::vector<QString> heads;
+        for (const StockModel::HeaderField& k : rows.keys())
+            heads.push_back(k.head);
+        heads.push_back(QStringLiteral("Lista"));
+        for (const StockModel::Column& c : rows.boxColumns())
+            heads.push_back(c.head);
+        XlsxWorkbook::Format bold = book.format({.bold = true});
+        for (size_t i = 0; i < heads.size(); ++i) {
+            sheet.text(0, static_cast<int>(i), heads[i], bold);
+            m_widths.text(i, heads[i].size() + 2);   // room for the filter's button
+        }
+        sheet.freezeRows(1);
+        sheet.repeatRows(0, 0);
+        sheet.setPrintLayout(title);
     }
-    heads.push_back(QStringLiteral("Lista"));
-    formats.push_back({});
-    for (const StockModel::Column& c : rows.boxColumns()) {
-        heads.push_back(c.head);
-        formats.push_back(c.format);
+
+    // The boxes of the summary's current row.
+    void addRow()
+    {
+        const std::vector<Variant> keys = m_rows.keyValues();
+        m_rows.rowBoxes([&](const QString& list, const std::vector<Variant>& box) {
+            size_t col = 0;
+            auto write = [&](const Variant& v) {
+                m_widths.value(col, v);
+                m_sheet.value(m_row, static_cast<int>(col), v, m_cells.plain[col], m_cells.date);
+                ++col;
+            };
+            for (const Variant& k : keys)
+                write(k);
+            write(Variant::string(list.toStdString()));
+            for (const Variant& v : box)
+                write(v);
+            ++m_row;
+        });
     }
-    const CellFormats cells(book, formats);
-    ColumnWidths widths(formats);
-    XlsxWorkbook::Format bold = book.format({.bold = true});
-    for (size_t i = 0; i < heads.size(); ++i) {
-        sheet.text(0, static_cast<int>(i), heads[i], bold);
-        widths.text(i, heads[i].size() + 2);   // room for the filter's button
+
+    void finish()
+    {
+        m_sheet.setAutofilter(m_row - 1, static_cast<int>(m_formats.size() - 1));
+        m_widths.apply(m_sheet);
     }
-    sheet.freezeRows(1);
-    sheet.repeatRows(0, 0);
-    sheet.setPrintLayout(title);
-    int r = 1;
-    rows.boxes([&](const std::vector<Variant>& keys, const QString& list, const std::vector<Variant>& box) {
-        size_t col = 0;
-        auto write = [&](const Variant& v) {
-            widths.value(col, v);
-            sheet.value(r, static_cast<int>(col), v, cells.plain[col], cells.date);
-            ++col;
-        };
-        for (const Variant& k : keys)
-            write(k);
-        write(Variant::string(list.toStdString()));
-        for (const Variant& v : box)
-            write(v);
-        ++r;
-    });
-    sheet.setAutofilter(r - 1, static_cast<int>(heads.size() - 1));
-    widths.apply(sheet);
-}
+
+private:
+    // The keys and the list's caption are texts; the box's columns have their formats.
+    static std::vector<QString> formatsOf(const StockRows& rows)
+    {
+        std::vector<QString> formats(rows.keys().size() + 1);
+        for (const StockModel::Column& c : rows.boxColumns())
+            formats.push_back(c.format);
+        return formats;
+    }
+
+    XlsxSheet m_sheet;
+    const StockRows& m_rows;
+    std::vector<QString> m_formats;
+    CellFormats m_cells;
+    ColumnWidths m_widths;
+    int m_row = 1;
+};
 
 // The title, the time of emission, each filter as its caption and the text
 // the page header shows for it, and each filter that narrows the report in words.
@@ -223,6 +252,10 @@ void writeFilters(XlsxWorkbook& book, XlsxSheet sheet, const HeaderFill::Descrip
         sheet.text(row++, 1, r);
         widths.text(1, r.size());
     }
+    if (!description.outsideTotals.isEmpty()) {
+        sheet.text(++row, 1, description.outsideTotals);
+        widths.text(1, description.outsideTotals.size());
+    }
     widths.apply(sheet);
     sheet.fitToPageWidth();   // a caption and its value on one printed line
 }
@@ -238,7 +271,7 @@ std::time_t secondsOf(DateTime t)
 } // namespace
 
 void StockWorkbook::write(StockReport& report, OutputFile& out, bool labels,
-                          const HeaderFill::Description& description)
+                          const HeaderFill::Description& description, const std::function<void()>& eachRow)
 {
     XlsxWorkbook book(out);
     book.setCreated(secondsOf(description.emitted));
@@ -250,9 +283,16 @@ void StockWorkbook::write(StockReport& report, OutputFile& out, bool labels,
         boxes = book.addSheet(QStringLiteral("Etiquetas"));
     XlsxSheet filters = book.addSheet(QStringLiteral("Filtros"));
     const StockRows rows(report);
-    writeStock(book, sheet, rows, description.title);
+    std::optional<BoxSheet> boxSheet;
     if (boxes)
-        writeBoxes(book, *boxes, rows, description.title);
+        boxSheet.emplace(book, *boxes, rows, description.title);
+    writeStock(book, sheet, rows, description.title, [&] {
+        eachRow();
+        if (boxSheet)
+            boxSheet->addRow();
+    });
+    if (boxSheet)
+        boxSheet->finish();
     writeFilters(book, filters, description);
     book.finish();
 }

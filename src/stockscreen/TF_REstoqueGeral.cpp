@@ -142,8 +142,10 @@ TF_REstoqueGeral::TF_REstoqueGeral(QWidget* parent) : TF_Print_Form5(parent), m_
 
 void TF_REstoqueGeral::Envia()
 {
-    if (StockReport* report = prepareRun())
+    if (StockReport* report = prepareRun()) {
         enviar_relatorio(report->definition());
+        report->finishReading();
+    }
 }
 
 void TF_REstoqueGeral::Exportar()
@@ -161,6 +163,8 @@ void TF_REstoqueGeral::Exportar()
         }
     };
     dialog->exec();
+    // A dialog cancelled without a file lets the run's moment of the database go too.
+    report->finishReading();
 }
 
 void TF_REstoqueGeral::Imprime_Visualiza(QObject* sender)
@@ -172,6 +176,8 @@ void TF_REstoqueGeral::Imprime_Visualiza(QObject* sender)
         Preview(sender, report->definition());
     else
         report::ReportPrinter::print(report->definition(), this);
+    // Laying out lets it go as the last page is made; a preview closed before it began too.
+    report->finishReading();
 }
 
 StockReport* TF_REstoqueGeral::prepareRun()

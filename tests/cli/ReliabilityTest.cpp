@@ -288,20 +288,30 @@ TEST_P(ReliabilityTest, BoxesWithoutAReadableProductionDateAreCountedAndSaid)
                              .arg(undated)
                              .arg(undated == 1 ? "box" : "boxes");
     EXPECT_TRUE(r.err.contains(said)) << r.err.toStdString();
+    // The page says it where the totals are.
+    const QString pdf = dir.filePath("estoque.pdf");
+    ASSERT_EQ(report({"--output", pdf}).exit, 0);
+    const QString page = QString::fromStdString(test::pdfText(pdf)).simplified();
+    EXPECT_TRUE(page.contains(QStringLiteral("Fora dos totais: %1 %2 em estoque sem data de produção legível")
+                                  .arg(undated)
+                                  .arg(undated == 1 ? "caixa" : "caixas")))
+        << page.toStdString();
 }
 
 TEST_P(ReliabilityTest, EightSessionsAtOnceEachGetTheirReportsOwnTotals)
 {
     if (GetParam() != Backend::Postgres)
         GTEST_SKIP() << "sessions of one server";
+    exec("INSERT INTO KERVA_PCP.PARAMETROS VALUES (2, 1, NULL)");   // company 2 prints slaughter lots
     // Different IN-lists (SIF, species, lots, mix) and groupings, each run
     // alone first; then all at once, three times over.
     const std::vector<QStringList> runs = {
         {"--sif", "2468"},
         {"--sif", "1357,2468"},
         {"--species", "PRD"},
-        {"--lots", "501"},
-        {"--lots", "501,502", "--analytic"},
+        // A session company that prints slaughter lots: its screen shows the list.
+        {"--session-company", "2", "--lots", "501"},
+        {"--session-company", "2", "--lots", "501,502", "--analytic"},
         {"--mix", "1"},
         {"--grouping", "11", "--types", "tendal"},
         {"--company", "1", "--sif", "2468", "--analytic"},

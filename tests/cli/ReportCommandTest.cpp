@@ -4,6 +4,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <locale.h>
 #include <unistd.h>
 
 #include <sqlite3.h>
@@ -19,6 +20,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QToolButton>
+
+#include <map>
 
 #include "platform/preview/ReportPrinter.h"
 #include "platform/widgets/RadioGroup.h"
@@ -41,6 +44,12 @@ using test::Result;
 
 class ReportCommandTest : public test::ReportCommandFixture {
 protected:
+    void SetUp() override
+    {
+        ReportCommandFixture::SetUp();
+        // Company 2 prints slaughter lots: its screen shows the lot list.
+        exec("INSERT INTO KERVA_PCP.PARAMETROS VALUES (2, 1, NULL)");
+    }
     void checkBadValues(const std::vector<std::pair<QString, QString>>& flags);
 };
 
@@ -102,7 +111,7 @@ TEST_F(ReportCommandTest, CommandLinesAndWhatTheyLeave)
          "warning: --sif 99999 matches no box's SIF\n"},
         {"unknown species", {"--grouping", "0", "--company", "0", "--species", "XYZ,ABC"}, "csv", 0, 0, 0,
          "warning: --species ABC, XYZ match no box's movement species"},
-        {"unknown lot", {"--grouping", "0", "--company", "0", "--lots", "123456"}, "csv", 0, 0, 0,
+        {"unknown lot", {"--grouping", "0", "--company", "0", "--session-company", "2", "--lots", "123456"}, "csv", 0, 0, 0,
          "warning: --lots 123456 matches no slaughter lot"},
     };
     for (const Case& c : cases) {
@@ -409,6 +418,8 @@ TEST_F(ReportCommandTest, ADamagedFileIsRefusedByTheVerifiedRun)
         SCOPED_TRACE(d.name);
         const QString copy = dir.filePath("damaged.db");
         QFile::remove(copy);
+        // The whole database in its file, as a copy of the file alone takes it.
+        ASSERT_EQ(sqlite3_exec(handle, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr), SQLITE_OK);
         ASSERT_TRUE(QFile::copy(QString::fromStdString(file), copy));
         {
             QFile f(copy);
@@ -899,21 +910,25 @@ namespace {
 // A filter that narrows the report is stated in words wherever the report
 // goes: the workbook's Filtros sheet, the JSON line and the mail's body, with
 // the time of emission; a run over all the stock says it narrows nothing.
+// The page states it too: in its own words on the header's "Restrições:"
+// line where no other value of the header shows it.
 TEST_F(ReportCommandTest, EveryFilterThatNarrowsTheReportIsStatedWhereverItGoes)
 {
     struct Case {
         QStringList flags;
         const char* sentence;
+        bool restrictionsLine = false;   // the header shows it nowhere else
     };
     const std::vector<Case> cases = {
         {{}, "Nenhuma: todo o estoque"},
-        {{"--types", "tendal"}, "Somente os tipos de produto: Tendal"},
-        {{"--types", "desossa,miudos"}, "Somente os tipos de produto: Desossa, Miúdos"},
-        {{"--blocked", "exclude"}, "Sem as caixas de produção bloqueada"},
-        {{"--blocked", "only"}, "Somente as caixas de produção bloqueada"},
+        {{"--types", "tendal"}, "Somente os tipos de produto: Tendal", true},
+        {{"--types", "desossa,miudos"}, "Somente os tipos de produto: Desossa, Miúdos", true},
+        {{"--blocked", "exclude"}, "Sem as caixas de produção bloqueada", true},
+        {{"--blocked", "only"}, "Somente as caixas de produção bloqueada", true},
         {{"--base-date", "01/12/2026"}, "Estoque na data base 01/12/2026"},
         {{"--days", "1..30"}, "Dias de estoque de 1 a 30"},
-        {{"--lots", "7,3"}, "Lotes de abate: "},
+        // The session's company prints slaughter lots, so its screen shows the list.
+        {{"--session-company", "2", "--lots", "7,3"}, "Lotes de abate: 7, 3", true},
         {{"--sif", "2468"}, "SIF: 2468"},
         {{"--production", "01/11/2026..30/11/2026"}, "Produção de 01/11/2026 a 30/11/2026"},
     };
@@ -947,7 +962,77 @@ TEST_F(ReportCommandTest, EveryFilterThatNarrowsTheReportIsStatedWhereverItGoes)
         const QString body = server.message()["body"].toString();
         EXPECT_TRUE(body.contains(QStringLiteral("Emitido em 17/12/2026 08:30"))) << body.toStdString();
         EXPECT_TRUE(body.contains(QStringLiteral("Restrições\n  ") + sentence)) << body.toStdString();
+        // The page, as pdftotext reads it.
+        const QString pdf = dir.filePath("filtros.pdf");
+        ASSERT_EQ(report(QStringList{"--grouping", "0", "--company", "0", "--output", pdf, "--quiet"} + c.flags).exit, 0);
+        const QString page = QString::fromStdString(test::pdfText(pdf)).simplified();
+        EXPECT_EQ(page.contains(QStringLiteral("Restrições: ") + sentence), c.restrictionsLine) << page.toStdString();
     }
+}
+
+// A slaughter-lot list applies only where the screen shows it: for a company
+// that prints no lots the screen hides the list, so the command refuses one
+// rather than narrow the report unstated.
+TEST_F(ReportCommandTest, ALotListTheScreenWouldHideIsRefused)
+{
+    const QString out = dir.filePath("lotes.csv");
+    const Result hidden = report({"--grouping", "0", "--company", "1", "--lots", "501", "--output", out});
+    EXPECT_EQ(hidden.exit, 2) << hidden.err.toStdString();
+    EXPECT_TRUE(hidden.err.contains("--lots: company 1 prints no slaughter lots")) << hidden.err.toStdString();
+    EXPECT_FALSE(QFile::exists(out));
+    const Result shown = report({"--grouping", "0", "--company", "2", "--lots", "501", "--output", out});
+    EXPECT_EQ(shown.exit, 0) << shown.err.toStdString();
+}
+
+// Every byte of every output is the same whatever the process's locale: the
+// plant's desktops run in pt_BR.UTF-8, where the C library writes "1398,608"
+// for the number a spreadsheet and a JSON reader must read as 1398.608. The
+// page prints numbers as the library's own settings say, in every locale.
+TEST_F(ReportCommandTest, EveryOutputIsTheSameBytesInEveryLocale)
+{
+    const std::vector<const char*> locales = {"C.UTF-8", "pt_BR.UTF-8", "de_DE.UTF-8"};
+    for (const char* name : locales)
+        if (locale_t l = newlocale(LC_ALL_MASK, name, nullptr))
+            freelocale(l);
+        else
+            GTEST_SKIP() << "the " << name << " locale is not installed (scripts/install-deps makes it)";
+    // Kilos with decimals, as a plant weighs them.
+    exec("UPDATE KERVA_PCP.LOTE_ENTRADA SET PESO = 17.553 WHERE ID = 1");
+    exec("UPDATE KERVA_PCP.LOTE_ENTRADA SET PESO = 1398.608 WHERE ID = 3");
+    const std::vector<QStringList> runs = {
+        {"--grouping", "0", "--analytic", "--output"},
+        {"--grouping", "9", "--output"},
+    };
+    for (const QStringList& flags : runs)
+        for (const char* extension : {"pdf", "xlsx", "csv"}) {
+            std::map<std::string, std::pair<QString, QByteArray>> outputs;   // by locale: the JSON line, the file
+            for (const char* name : locales) {
+                SCOPED_TRACE(flags.join(' ').toStdString() + " " + extension + " in " + name);
+                QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+                env.insert("LC_ALL", name);
+                env.insert("LANG", name);
+                const QString file = dir.filePath(QStringLiteral("saida.%1").arg(extension));
+                const Result r = report(QStringList{"--company", "0", "--emitted", "2026-12-17 08:30:00", "--quiet"}
+                                            + flags + QStringList{file},
+                                        env);
+                ASSERT_EQ(r.exit, 0) << r.err.toStdString();
+                QFile f(file);
+                ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+                outputs[name] = {r.out, f.readAll()};
+                QJsonParseError error;
+                const QJsonObject json = QJsonDocument::fromJson(r.out.toUtf8(), &error).object();
+                EXPECT_EQ(error.error, QJsonParseError::NoError) << r.out.toStdString();
+                EXPECT_GT(json["weight"].toDouble(), 1398.6) << r.out.toStdString();
+            }
+            for (const char* name : locales) {
+                SCOPED_TRACE(flags.join(' ').toStdString() + " " + extension + " in " + name);
+                EXPECT_EQ(outputs[name].first, outputs["C.UTF-8"].first);
+                EXPECT_TRUE(outputs[name].second == outputs["C.UTF-8"].second) << "the file differs from C.UTF-8's";
+            }
+        }
+    // The workbook's kilos, as LibreOffice or any reader takes them: a point.
+    const std::string sheet = run("unzip -p '" + dir.filePath("saida.xlsx").toStdString() + "' xl/worksheets/sheet1.xml");
+    EXPECT_NE(sheet.find("<v>17.553</v>"), std::string::npos) << sheet.substr(0, 3000);
 }
 
 // The EST03 screen's Exportar writes the files est03-report writes for the

@@ -130,9 +130,12 @@ TEST_P(FilterPanelModelTest, ACompanyBringsItsWarehouseAndLotPanel)
     EXPECT_EQ(state.Edt_Almoxarifado, "20");
     EXPECT_EQ(state.lbl_AlmoxarifadoDescricao, "FILIAL");
     EXPECT_TRUE(panel.view().lotPanel);
+    state.memoLoteAbate = QStringLiteral("501\n502");
     enter(Field::Company, "1");
     EXPECT_EQ(state.Edt_Almoxarifado, "10");
     EXPECT_FALSE(panel.view().lotPanel);
+    // The list hides with its panel, and its lots go with it: nothing unseen narrows the report.
+    EXPECT_TRUE(state.memoLoteAbate.isEmpty());
 }
 
 TEST_P(FilterPanelModelTest, TheAddressGroupingFollowsTheChamber)

@@ -103,6 +103,13 @@ const std::vector<FilterCase>& filterCases()
              f.DT_Final = DateTime(std::floor(DateTime::now().days()) - 5);
          },
          {}, 3, 37},
+        // Labels are printed at 08:00: a packing period holds its last day whole.
+        {"packing period ending on day 5 (items 1, 2, 3)", [](FilterState& f) {
+             f.chk_dataEmbalagem = true;
+             f.DT_EmbalagemInicio = DateTime(std::floor(DateTime::now().days()) - 10);
+             f.DT_EmbalagemFim = DateTime(std::floor(DateTime::now().days()) - 5);
+         },
+         {}, 3, 37},
         {"blocked left out", [](FilterState& f) { f.grpbxProducaoBloqueada = 1; }, {}, 7, 249, 2, 200},
         {"blocked only", [](FilterState& f) { f.grpbxProducaoBloqueada = 2; }, {}, 1, 20},
         {"SIF 2468", [](FilterState& f) { f.vUtilizaFiltroSIF = 1; }, {{2, {Variant::real(2468)}}}, 3, 32},

@@ -34,6 +34,8 @@ protected:
         std::filesystem::remove(file);
         db::Connection* admin = db::Engine::instance().openConnection(params("native"));
         hostdb::HostDatabase::createSchema(*admin);
+        // As est03-demo-db makes the plant's file: writers go on while a report reads one moment.
+        admin->executeScript("PRAGMA journal_mode = WAL");
         prepare(*admin);
         db::Engine::instance().closeConnection(admin);
         session = db::Engine::instance().openConnection(params("oracle"));

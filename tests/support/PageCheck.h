@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <algorithm>
@@ -205,10 +206,22 @@ private:
         double left, right;
     };
 
+    // How wide the text's ink is: a text that wraps its words to its box is
+    // as wide as its widest word (the words wrap to lines that fit).
+    static double inkWidth(const report::Primitive& p)
+    {
+        if (!(p.alignment & Qt::TextWordWrap))
+            return report::TextMeasurer::width(p.text, p.font);
+        double widest = 0;
+        for (const QString& word : p.text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+            widest = std::max(widest, report::TextMeasurer::width(word, p.font));
+        return widest;
+    }
+
     // Where the text's ink goes across its box, by its alignment.
     static Drawn drawn(const report::Primitive& p)
     {
-        const double width = report::TextMeasurer::width(p.text, p.font);
+        const double width = inkWidth(p);
         const QRectF& r = p.rect;
         if (p.alignment & Qt::AlignRight)
             return {&p, r.right() - width, r.right()};

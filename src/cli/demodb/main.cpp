@@ -143,6 +143,10 @@ int main(int argc, char** argv)
                 std::cerr << "\r  " << done << " / " << total << " items" << std::flush;
         };
         hostdb::DemoPlant::generate(*conn, options);
+        // A write-ahead log lets the plant's writers commit while a report
+        // reads one moment of the file; closing folds the log back in.
+        if (database)
+            conn->executeScript("PRAGMA journal_mode = WAL");
         engine.closeConnection(conn);
         if (database)
             database->finish();
@@ -151,7 +155,9 @@ int main(int argc, char** argv)
             std::cerr << "role password written to " << file << ".secret\n";
         }
         if (database) {
-            std::filesystem::remove(file + "-journal");   // the replaced database's, never to be replayed into this one
+            // The replaced database's journal and log, never to be replayed into this one.
+            for (const char* companion : {"-journal", "-wal", "-shm"})
+                std::filesystem::remove(file + companion);
             database->commit();
         }
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

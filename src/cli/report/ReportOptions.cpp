@@ -39,7 +39,7 @@ std::string flagHelp(FilterTable::Section section)
     constexpr size_t kColumn = 25;
     std::string text;
     for (const FilterRow& row : FilterTable::rows()) {
-        if (row.section != section)
+        if (row.section != section || row.flags.empty())
             continue;
         std::string flags;
         for (const FilterTable::Flag& flag : row.flags)
@@ -244,6 +244,11 @@ void ReportOptions::apply(FilterPanelModel& panel) const
         for (const FilterTable::Flag& flag : row.flags)
             if (const auto given = filters.find(flag.name); given != filters.end())
                 flag.apply(panel, given->first, given->second);
+    // The screen hides the lot list for a company that prints no lots, and a
+    // list nobody sees does not apply: refused rather than dropped unsaid.
+    if (!panel.view().lotPanel && !panel.state().memoLoteAbate.trimmed().isEmpty())
+        throw UsageError("--lots: company " + panel.state().edt_empresa.trimmed().toStdString()
+                         + " prints no slaughter lots (the screen hides its Lote Abate list)");
 }
 
 } // namespace est03

@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QFileInfo>
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -21,10 +22,10 @@
 #include "ReportMail.h"
 #include "ReportOptions.h"
 #include "SqlLog.h"
-#include "UndatedBoxes.h"
 #include "UnmatchedCodes.h"
 #include "export/OutputFile.h"
 #include "export/PendingFiles.h"
+#include "hostdb/ErrorMessages.h"
 #include "hostdb/HostDatabase.h"
 #include "hostdb/ReplicaState.h"
 #include "platform/db/Connection.h"
@@ -83,6 +84,14 @@ std::string isoTime(DateTime t)
     return formatDateTime("yyyy-mm-dd", t, fs) + "T" + formatDateTime("hh:nn:ss", t, fs);
 }
 
+// A number as JSON writes it, with a decimal point whatever the process's locale.
+std::string jsonNumber(double value, int decimals)
+{
+    char buf[64];
+    const auto end = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals).ptr;
+    return std::string(buf, end);
+}
+
 QString jsonText(const QString& text)
 {
     QString out;
@@ -124,6 +133,8 @@ ReportMail::Message mailOf(const ReportOptions& options, const StockReportFiles:
         body += QStringLiteral("  Nenhuma: todo o estoque\n");
     for (const QString& r : written.description.restrictions)
         body += QStringLiteral("  ") + r + QLatin1Char('\n');
+    if (!written.description.outsideTotals.isEmpty())
+        body += QStringLiteral("\n") + written.description.outsideTotals + QLatin1Char('\n');
     // "1 caixa", "2 caixas".
     auto count = [&format](long long n, const char* one, const char* many) {
         return QString::fromStdString(formatFloat("#,0", static_cast<double>(n), format)) + QLatin1Char(' ')
@@ -202,10 +213,14 @@ int run(const ReportOptions& options, StderrMessages& messages)
     StockReport* report = reportRun.prepare();
     if (!report)
         throw UsageError("no report for this grouping");
+    if (!reportRun.readsOneMoment())
+        std::cerr << "est03-report: warning: " << options.db
+                  << " has no write-ahead log: each statement reads the database as it stands when it runs, so"
+                     " figures may differ where others write meanwhile\n";
     // A code that matches nothing is a report of nothing: said, but not refused.
     for (const std::string& warning : UnmatchedCodes::of(options, filters))
         std::cerr << "est03-report: warning: " << warning << "\n";
-    const long long undated = UndatedBoxes::count(*session, strToInt(filters.edt_empresa.toStdString()));
+    const long long undated = report->undatedBoxes();
     if (undated > 0)
         std::cerr << "est03-report: warning: " << undated << (undated == 1 ? " box" : " boxes")
                   << " in stock with no readable production date, in no total of the report\n";
@@ -229,8 +244,8 @@ int run(const ReportOptions& options, StderrMessages& messages)
     if (logFile)
         logFile->commit();
     output.commit();
-    std::printf("{\"grouping\":%d,\"rows\":%lld,\"boxes\":%lld,\"weight\":%.3f", filters.cmbQuebra,
-                written.totals.rows, written.totals.boxes, written.totals.weight);
+    std::printf("{\"grouping\":%d,\"rows\":%lld,\"boxes\":%lld,\"weight\":%s", filters.cmbQuebra,
+                written.totals.rows, written.totals.boxes, jsonNumber(written.totals.weight, 3).c_str());
     // A workbook is not laid out in pages.
     if (options.format != ReportOptions::Format::Xlsx)
         std::printf(",\"pages\":%d", written.pages);
@@ -242,10 +257,9 @@ int run(const ReportOptions& options, StderrMessages& messages)
                 isoTime(written.description.emitted).c_str(),
                 restrictions.join(QLatin1Char(',')).toUtf8().constData());
     if (replica.standby)
-        std::printf(",\"standby\":\"%s\",\"data_time\":\"%s\",\"lag_seconds\":%.1f",
+        std::printf(",\"standby\":\"%s\",\"data_time\":\"%s\",\"lag_seconds\":%s",
                     jsonText(QString::fromStdString(replica.server)).toUtf8().constData(),
-                    isoTime(replica.dataTime).c_str(),
-                    replica.lagSeconds);
+                    isoTime(replica.dataTime).c_str(), jsonNumber(replica.lagSeconds, 1).c_str());
     std::printf("}\n");
     std::fflush(stdout);
     if (options.mail) {
@@ -258,6 +272,15 @@ int run(const ReportOptions& options, StderrMessages& messages)
         }
     }
     return 0;
+}
+
+// What a failed run says: the technical text, or what to do where the cause is the server's setting.
+std::string errorText(const std::exception& e)
+{
+    const std::string technical = e.what();
+    if (technical.find("conflict with recovery") != std::string::npos)
+        return hostdb::userMessageFor(technical) + " (" + technical + ")";
+    return technical;
 }
 
 } // namespace
@@ -308,7 +331,7 @@ int main(int argc, char** argv)
         std::cerr << "est03-report: invalid filter value: " << e.what() << "\n";
         return 2;
     } catch (const std::exception& e) {
-        std::cerr << "est03-report: " << e.what() << "\n";
+        std::cerr << "est03-report: " << errorText(e) << "\n";
         return 1;
     }
 }

@@ -664,6 +664,15 @@ PageModel Paginator::run(const Progress& progress)
 
 void Paginator::run(PageSink& sink, const Progress& progress)
 {
+    // However the layout ends, its data may go once it stops reading.
+    struct AfterRead {
+        const std::function<void()>& done;
+        ~AfterRead()
+        {
+            if (done)
+                done();
+        }
+    } afterRead{m_report.afterRead};
     m_sink = &sink;
     m_page = Page();
     m_pageCount = 0;

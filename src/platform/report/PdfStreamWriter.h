@@ -37,6 +37,8 @@ public:
     void finish(const std::vector<int>& sectionPages, std::vector<OutlineNode> outline) override;
 
     int pageCount() const { return static_cast<int>(m_pages.size()); }
+    // The creation date the file states (the time it is written, unless set).
+    void setCreated(const QDateTime& created) { m_created = created; }
 
 private:
     struct FontSlot;

@@ -141,6 +141,9 @@ struct ReportDefinition {
     Band detail;
     Band summary;
     DataPipeline* pipeline = nullptr;
+    // Runs once a layout has read the rows to their end, or stopped: what
+    // the rows were read from may be let go. It must not throw.
+    std::function<void()> afterRead;
 };
 
 } // namespace est03::report

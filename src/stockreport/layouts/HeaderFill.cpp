@@ -49,7 +49,8 @@ void fillFilters(Band& h, const StockLayout& layout, const FilterState& f)
         if (v.shown)
             show(h, ReportFrame::captionName(c.name).toUtf8().constData(), v.component, v.shown(f));
         const QString text = v.text(f);
-        c.text = c.kind == Component::Kind::Memo ? FilterStatement::fitted(text, c.font, c.rect.width()) : text;
+        c.text = c.kind == Component::Kind::Memo && !v.restrictions ? FilterStatement::fitted(text, c.font, c.rect.width())
+                                                                    : text;
     }
     for (const FilterTable::Row* row : FilterTable::headerOptions())
         row->option->fill(component(h, row->option->box), component(h, row->option->text), f);
@@ -100,8 +101,14 @@ HeaderFill::Description HeaderFill::describe(report::ReportDefinition& report,
             return QString::fromStdString(formatDateTime("dd/mm/yyyy hh:nn", emitted, FormatSettings::library()));
         return value.text;
     };
+    auto restated = [](const Component& value) {
+        for (const FilterTable::Row* row : FilterTable::headerValues(true))
+            if (row->header->restrictions && value.name == QLatin1String(row->header->component))
+                return true;
+        return false;
+    };
     for (const ReportFrame::Filter& f : ReportFrame::filters(header))
-        if (f.caption->visible && f.value->visible && !f.caption->text.isEmpty())
+        if (f.caption->visible && f.value->visible && !f.caption->text.isEmpty() && !restated(*f.value))
             d.filters.emplace_back(f.caption->text, shown(*f.value));
     for (const ReportFrame::Option& o : ReportFrame::options(header))
         if (o.box && o.text && o.box->visible && !o.text->text.isEmpty())

@@ -34,6 +34,7 @@ public:
         std::vector<std::pair<QString, QString>> filters;
         DateTime emitted;   // when the report was made, as its files state
         std::vector<QString> restrictions;   // each filter that narrows the report, in words
+        QString outsideTotals;               // the boxes no total holds, in words (empty: none)
     };
     // Fills the header for the data's current row and reads it back: the
     // same texts for the printed page, the workbook and the mail. fieldText

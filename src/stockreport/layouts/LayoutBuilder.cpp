@@ -217,6 +217,7 @@ Component listComponent(const char* name, std::shared_ptr<report::SubReport> sub
 const char* const LayoutBuilder::kAnalyticList = "srAnalitico";
 const char* const LayoutBuilder::kAddressedList = "srEnderecadas";
 const char* const LayoutBuilder::kListCaption = "lblEtiquetas";
+const char* const LayoutBuilder::kOutsideTotals = "memoForaDosTotais";
 const char* const LayoutBuilder::kListTitleBand = "ListTitle";
 const char* const LayoutBuilder::kListHeadsBand = "ListHeads";
 const char* const LayoutBuilder::kListContinuedBand = "ListContinued";
@@ -293,6 +294,12 @@ void LayoutBuilder::build(report::ReportDefinition& r, const StockLayout& layout
     addTotals(r.summary, f, f.grandTotal, -1, width);
     r.summary.name = QStringLiteral("Summary");
     r.summary.height = 4.0;
+    // Under the grand total, the boxes in stock that no total holds; it takes room only when it shows.
+    Component outside = make::label(QString::fromUtf8(kOutsideTotals), QRectF(0, 4.0, width, 0), {}, make::font(7, false, true));
+    outside.kind = Component::Kind::Memo;
+    outside.stretch = true;
+    outside.visible = false;
+    r.summary.components.push_back(std::move(outside));
 }
 
 } // namespace est03

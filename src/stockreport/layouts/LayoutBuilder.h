@@ -28,6 +28,8 @@ public:
     static const char* const kAnalyticList;
     static const char* const kAddressedList;
     static const char* const kListCaption;
+    // The name of the grand total's note of the boxes no total holds (hidden while there are none).
+    static const char* const kOutsideTotals;
     // The names of a label list's title, column-head and continuation bands, as its pages show them.
     static const char* const kListTitleBand;
     static const char* const kListHeadsBand;

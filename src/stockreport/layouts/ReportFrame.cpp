@@ -191,7 +191,7 @@ void ReportFrame::build(report::ReportDefinition& r, const StockLayout& layout)
         box.kind = Component::Kind::CheckBox;
         box.name = QString::fromUtf8(o.box);
         box.rect = QRectF(114.0 * spread, y + 0.4, 2.6, 2.6);
-        box.below = lastMemo();
+        box.below = memoAbove(values, o.line);
         h.push_back(box);
         // A caption ends before the "EST03" box on that box's row.
         const double textWidth = w - 118.3 * spread - (o.line == kBoxRow ? kBoxWidth + 1.0 : 0);
@@ -201,14 +201,14 @@ void ReportFrame::build(report::ReportDefinition& r, const StockLayout& layout)
         h.push_back(text);
     }
     Component box = make::shape(QStringLiteral("shpEST03"), QRectF(w - kBoxWidth, rowTop(kBoxRow), kBoxWidth, 6.0), grey());
-    box.below = lastMemo();
+    box.below = memoAbove(values, kBoxRow);
     h.push_back(box);
     Component code = make::label(QStringLiteral("lblEST03"), box.rect, QStringLiteral("EST03"), make::font(10, true),
                                  Qt::AlignCenter);
     code.below = box.below;
     h.push_back(code);
     Component rule = make::line(QStringLiteral("linFiltros"), QRectF(0, rowTop(rowCount(layout)) + 0.4, w, 0), 0.26);
-    rule.below = box.below;
+    rule.below = lastMemo();
     h.push_back(rule);
     r.pageHeader.height = columnHeadTop(layout);
 

@@ -1,6 +1,7 @@
 #include "platform/db/oracle/SwitchSpecialiser.h"
 
 #include <algorithm>
+#include <charconv>
 #include <functional>
 #include <string>
 
@@ -120,10 +121,16 @@ void SwitchSpecialiser::specialise(Statement& stmt, const std::vector<std::optio
         for (size_t i = 0; i < pairs; ++i)
             if (!isNumber(e->args[1 + 2 * i]))
                 return;
-        const double subject = std::stod(e->args[0]->text);
+        // A literal's value read in C's notation, whatever the process's locale.
+        auto valueOf = [](const std::string& text) {
+            double v = 0;
+            std::from_chars(text.data(), text.data() + text.size(), v);
+            return v;
+        };
+        const double subject = valueOf(e->args[0]->text);
         ExprPtr picked;
         for (size_t i = 0; i < pairs && !picked; ++i)
-            if (std::stod(e->args[1 + 2 * i]->text) == subject)
+            if (valueOf(e->args[1 + 2 * i]->text) == subject)
                 picked = std::move(e->args[2 + 2 * i]);
         if (!picked)
             picked = e->args.size() % 2 == 0 ? std::move(e->args.back()) : std::make_unique<Expr>(Expr::Kind::Null, e->pos);

@@ -144,6 +144,24 @@ void PgConnection::executeScript(const std::string& sql)
     exec(m_conn, sql);
 }
 
+bool PgConnection::beginReadSnapshot()
+{
+    if (PQtransactionStatus(m_conn) != PQTRANS_IDLE)
+        return false;   // a transaction of someone else's is open, or the session is gone
+    // Read-only repeatable read: one snapshot from the first statement on,
+    // which a hot standby accepts too; the session's rows are settings, not writes.
+    exec(m_conn, "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+    return true;
+}
+
+void PgConnection::endReadSnapshot() noexcept
+{
+    const PGTransactionStatusType status = PQtransactionStatus(m_conn);
+    if (status != PQTRANS_INTRANS && status != PQTRANS_INERROR)
+        return;
+    PQclear(PQexec(m_conn, status == PQTRANS_INTRANS ? "COMMIT" : "ROLLBACK"));
+}
+
 int PgConnection::installedCompatVersion()
 {
     PGresult* exists = run(m_conn, "SELECT to_regprocedure('est03.ora_compat_version()') IS NOT NULL");

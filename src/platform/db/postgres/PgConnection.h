@@ -21,6 +21,8 @@ public:
     std::string dialect() const override { return "postgres"; }
     std::unique_ptr<BackendStatement> prepare(const std::string& sql) override;
     void executeScript(const std::string& sql) override;
+    bool beginReadSnapshot() override;
+    void endReadSnapshot() noexcept override;
 
     pg_conn* handle() const { return m_conn; }
     Catalog& catalog() override;

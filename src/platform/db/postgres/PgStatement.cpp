@@ -41,9 +41,8 @@ std::string timestampText(DateTime d)
 DateTime parseTimestamp(const char* text)
 {
     DateTime::Parts p;
-    double seconds = 0;
-    std::sscanf(text, "%d-%d-%d %d:%d:%lf", &p.year, &p.month, &p.day, &p.hour, &p.minute, &seconds);
-    p.second = static_cast<int>(seconds);
+    // Whole seconds: a fraction (which would read by the locale's decimal character) is left out.
+    std::sscanf(text, "%d-%d-%d %d:%d:%d", &p.year, &p.month, &p.day, &p.hour, &p.minute, &p.second);
     return DateTime::fromParts(p);
 }
 

@@ -66,13 +66,12 @@ std::string oracleNumberText(double v, const NlsSettings& nls)
 {
     if (v == 0)
         return "0";
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15g", v);
-    std::string s = buf;
+    // In C's notation whatever the process's locale; the session's decimal character comes later.
+    char buf[512];
+    std::string s(buf, std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15).ptr);
     if (s.find('e') != std::string::npos) {
         // Large or tiny magnitudes: write them out in full, as the server does up to 38 digits.
-        std::snprintf(buf, sizeof buf, "%.15f", v);
-        s = buf;
+        s.assign(buf, std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 15).ptr);
         if (s.find('.') != std::string::npos) {
             while (s.back() == '0')
                 s.pop_back();

@@ -103,6 +103,33 @@ void SqliteConnection::executeScript(const std::string& sql)
     }
 }
 
+bool SqliteConnection::beginReadSnapshot()
+{
+    if (!sqlite3_get_autocommit(m_db))
+        return false;   // a transaction of someone else's is open
+    // Only a write-ahead log lets writers commit while a transaction reads;
+    // with a rollback journal the file's writers would wait for the report.
+    sqlite3_stmt* mode = nullptr;
+    bool wal = false;
+    if (sqlite3_prepare_v2(m_db, "PRAGMA main.journal_mode", -1, &mode, nullptr) == SQLITE_OK
+        && sqlite3_step(mode) == SQLITE_ROW)
+        wal = sqlite3_stricmp(reinterpret_cast<const char*>(sqlite3_column_text(mode, 0)), "wal") == 0;
+    sqlite3_finalize(mode);
+    if (!wal)
+        return false;
+    // The first read takes the moment every later statement reads.
+    executeScript("BEGIN; SELECT 1 FROM main.sqlite_schema LIMIT 1;");
+    return true;
+}
+
+void SqliteConnection::endReadSnapshot() noexcept
+{
+    if (sqlite3_get_autocommit(m_db))
+        return;
+    if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
 void SqliteConnection::beginStatement()
 {
     // Whole seconds, as the server's DATE holds.

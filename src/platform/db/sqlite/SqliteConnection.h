@@ -28,6 +28,8 @@ public:
     std::string dialect() const override { return "sqlite"; }
     std::unique_ptr<BackendStatement> prepare(const std::string& sql) override;
     void executeScript(const std::string& sql) override;
+    bool beginReadSnapshot() override;
+    void endReadSnapshot() noexcept override;
 
     sqlite3* handle() const override { return m_db; }
     Catalog& catalog() override;

@@ -1,4 +1,4 @@
-#include "UndatedBoxes.h"
+#include "stockreport/UndatedBoxes.h"
 
 #include "platform/db/BackendConnection.h"
 #include "platform/db/BackendStatement.h"
