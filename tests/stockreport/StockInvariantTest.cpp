@@ -23,6 +23,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/TestDatabase.h"
+#include "platform/report/DataPipeline.h"
 #include "platform/ui/MessageService.h"
 #include "platform/variant/FormatSettings.h"
 #include "stockreport/ReportRun.h"
@@ -94,6 +95,50 @@ std::vector<long long> printedLabels(const PageModel& model)
         }
     return labels;
 }
+
+// The summary's rows as the layout reads them, which the lists printed under
+// them follow (a second run of the statement may order rows that tie on
+// every printed key another way).
+class RowRecorder : public report::DataPipeline {
+public:
+    struct Row {
+        long long boxes;
+        double kilos;
+        double product;
+        QString description;
+    };
+    explicit RowRecorder(report::DataPipeline& rows) : m_rows(rows) {}
+    void first() override
+    {
+        m_read.clear();
+        m_rows.first();
+        take();
+    }
+    void next() override
+    {
+        m_rows.next();
+        take();
+    }
+    bool eof() const override { return m_rows.eof(); }
+    Variant value(const QString& field) const override { return m_rows.value(field); }
+    const std::vector<Row>& read() const { return m_read; }
+
+private:
+    void take()
+    {
+        if (m_rows.eof())
+            return;
+        auto number = [this](const char* field) {
+            const Variant v = value(QString::fromLatin1(field));
+            return v.isEmptyOrNull() ? 0.0 : v.toDouble();
+        };
+        m_read.push_back({static_cast<long long>(number("CAIXAS")), number("PESO"), number("SEQUENCIAL_PRODUTO"),
+                          QString::fromStdString(value(QStringLiteral("DESCRICAO_PRODUTO")).toString())});
+    }
+
+    report::DataPipeline& m_rows;
+    std::vector<Row> m_read;
+};
 
 // One column of a worksheet, by the text of its head in the first row.
 std::vector<long long> sheetColumn(const std::string& xml, const QString& head)
@@ -200,7 +245,12 @@ TEST_P(StockInvariantTest, EveryReportHoldsEachBoxInStockOnceUnderItsOwnRow)
             test::FixedRun run(grouping, mode);
             StockReport* report = run.prepare();
             ASSERT_NE(report, nullptr);
+            report::ReportDefinition& definition = report->definition();
+            report::DataPipeline* rows = definition.pipeline;
+            RowRecorder recorder(*rows);
+            definition.pipeline = &recorder;
             const PageModel pages = report->pages();
+            definition.pipeline = rows;
 
             const test::Family& family = grandTotalOf(grouping);
             const std::vector<double> total = test::lineAfter(pages, family.caption);
@@ -218,19 +268,19 @@ TEST_P(StockInvariantTest, EveryReportHoldsEachBoxInStockOnceUnderItsOwnRow)
             size_t next = 0;
             int rowNumber = 0, productsOverRows = 0;
             std::map<double, int> rowsOfProduct;
-            db::Query& summary = report->summary();
-            for (summary.first(); !summary.eof() && next <= labels.size(); summary.next(), ++rowNumber) {
-                const long long rowBoxes = summary.fieldByName("CAIXAS").asInteger();
-                const double rowKilos = summary.fieldByName("PESO").asFloat();
+            for (const RowRecorder::Row& row : recorder.read()) {
+                if (next > labels.size())
+                    break;
                 double listed = 0;
-                const size_t end = std::min(labels.size(), next + static_cast<size_t>(rowBoxes));
+                const size_t end = std::min(labels.size(), next + static_cast<size_t>(row.boxes));
                 for (; next < end; ++next)
                     listed += weights.at(labels[next]);
-                ASSERT_NEAR(listed, rowKilos, 1e-6)
-                    << where << ", row " << rowNumber << " (" << (summary.findField("DESCRICAO_PRODUTO") ? summary.findField("DESCRICAO_PRODUTO")->asString() : "")
-                    << "): list " << listed << " kg, row " << rowBoxes << " boxes " << rowKilos << " kg";
-                if (++rowsOfProduct[summary.fieldByName("SEQUENCIAL_PRODUTO").asFloat()] == 2)
+                ASSERT_NEAR(listed, row.kilos, 1e-6)
+                    << where << ", row " << rowNumber << " (" << row.description.toStdString() << "): list " << listed
+                    << " kg, row " << row.boxes << " boxes " << row.kilos << " kg";
+                if (++rowsOfProduct[row.product] == 2)
                     ++productsOverRows;
+                ++rowNumber;
             }
             EXPECT_EQ(next, labels.size()) << where << ": labels listed under no row";
             // The plant spreads a product over several rows, where the list must narrow to its row.

@@ -7,6 +7,8 @@
 // stock. Dates are days before the server's today, so the plant never ages.
 #include <gtest/gtest.h>
 
+#include <QString>
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -78,7 +80,7 @@ inline std::string insertOf(const PlantItem& i)
         + std::to_string(i.id) + ", '" + i.tipo + "', '" + i.classification + "', " + std::to_string(i.cancelled)
         + ", " + std::to_string(i.shipped) + ", " + std::to_string(i.releasedIn) + ", "
         + std::to_string(i.releasedOut) + ", " + std::to_string(i.blocked) + ", " + std::to_string(i.product)
-        + ", " + std::to_string(i.weight) + ", " + std::to_string(i.pieces) + ", " + std::to_string(i.box) + ", "
+        + ", " + QString::number(i.weight, 'g', 15).toStdString() + ", " + std::to_string(i.pieces) + ", " + std::to_string(i.box) + ", "
         + produced + ", " + produced + " + 0.08, TRUNC(SYSDATE) + 30, " + exit + ", "
         + std::to_string(i.warehouse) + ", " + orNull(i.chamber) + ", " + orNull(i.order) + ", "
         + std::to_string(i.sif) + ", '" + i.species + "', " + std::to_string(i.product) + ", 1)";
