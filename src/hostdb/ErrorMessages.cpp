@@ -21,13 +21,14 @@ const ErrorRule kRules[] = {
     {"ORA-01979", "Acesso negado: a senha do papel do banco de dados não confere."},
     {"ORA-01919", "Acesso negado: papel do banco de dados inexistente."},
     {"ORA-01924", "Acesso negado: papel do banco de dados não concedido."},
+    // Before the lost connection it may come with: a standby ends a session whose reading its replay needs.
+    {"conflict with recovery",
+     "O servidor de réplica cancelou a leitura do relatório: a replicação precisou dos dados que ela lia. No servidor "
+     "de réplica, ligue hot_standby_feedback ou aumente max_standby_streaming_delay, e emita o relatório de novo."},
     {"ORA-12154", "Sem conexão com o banco de dados."},
     {"ORA-03114", "Sem conexão com o banco de dados."},
     {"Invalid database handle", "Sem conexão com o banco de dados."},
     {"database is locked", "O banco de dados está ocupado; tente novamente em instantes."},
-    {"conflict with recovery",
-     "O servidor de réplica cancelou a leitura do relatório: a replicação precisou dos dados que ela lia. No servidor "
-     "de réplica, ligue hot_standby_feedback ou aumente max_standby_streaming_delay, e emita o relatório de novo."},
     {"ORA-00900", "Comando SQL inválido."},
     {"ORA-16000", "Esta operação grava no banco de dados e precisa do servidor principal: o servidor conectado "
                   "é somente para leitura (uma réplica)."},

@@ -21,6 +21,8 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
+#include <cerrno>
+#include <cstring>
 #include <map>
 
 #include "platform/preview/ReportPrinter.h"
@@ -52,6 +54,12 @@ protected:
     }
     void checkBadValues(const std::vector<std::pair<QString, QString>>& flags);
 };
+
+// The system's words for a write past the file-size limit, in the locale the tests run in.
+QString tooLarge()
+{
+    return QString::fromLocal8Bit(std::strerror(EFBIG));
+}
 
 // A number of the JSON line.
 double field(const QString& json, const char* name)
@@ -290,7 +298,7 @@ TEST_F(ReportCommandTest, AFailedRunLeavesExistingFilesAsTheyWere)
     limited.waitForFinished(60000);
     EXPECT_EQ(limited.exitCode(), 1);
     const QString err = QString::fromUtf8(limited.readAllStandardError());
-    EXPECT_TRUE(err.contains("Cannot write " + log + ": File too large")) << err.toStdString();
+    EXPECT_TRUE(err.contains("Cannot write " + log + ": " + tooLarge())) << err.toStdString();
     for (const QString& path : {out, log}) {
         QFile old(path);
         ASSERT_TRUE(old.open(QIODevice::ReadOnly));
@@ -314,7 +322,7 @@ TEST_F(ReportCommandTest, AFullDiskEndsInExitOneAndNoFile)
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(p.exitCode(), 1);
         const QString err = QString::fromUtf8(p.readAllStandardError());
-        EXPECT_TRUE(err.contains("Cannot write") && err.contains(out + ": File too large")) << err.toStdString();
+        EXPECT_TRUE(err.contains("Cannot write") && err.contains(out + ": " + tooLarge())) << err.toStdString();
         EXPECT_FALSE(err.contains("[ERROR]")) << err.toStdString();   // the workbook writer's own lines
         EXPECT_TRUE(p.readAllStandardOutput().isEmpty());
         EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());

@@ -155,6 +155,38 @@ sql "$S" "SELECT pg_wal_replay_resume()" >/dev/null
 grep -q "behind its primary" "$work/lag.err" || fail "--max-lag says: $(cat "$work/lag.err")"
 [ ! -e "$work/lag.csv" ] || fail "--max-lag left a file"
 
+# A run the standby cancels to replay its primary's changes: the report reads
+# one moment, which the primary's vacuum takes away while the standby may not
+# wait (max_standby_streaming_delay 0); the run ends in exit 1, no file, and a
+# sentence saying what to set on the standby.
+sql "$S" "ALTER SYSTEM SET max_standby_streaming_delay = 0" >/dev/null
+sql "$S" "SELECT pg_reload_conf()" >/dev/null
+conflicted=""
+for attempt in 1 2 3; do
+  (for i in $(seq 1 150); do
+     sql "$P" "UPDATE \"KERVA_PCP\".\"LOTE_ENTRADA\" SET \"PESO\" = \"PESO\" WHERE \"ID\" % 7 = $((i % 7))" >/dev/null
+     sql "$P" "VACUUM \"KERVA_PCP\".\"LOTE_ENTRADA\"" >/dev/null
+     sleep 0.1
+   done) &
+  vacuums=$!
+  set +e
+  "$report" --db "$S" --grouping 6 --analytic --output "$work/conflict.xlsx" --quiet >/dev/null 2>"$work/conflict.err"
+  status=$?
+  set -e
+  kill $vacuums 2>/dev/null || true
+  wait $vacuums 2>/dev/null || true
+  rm -f "$work/conflict.xlsx"
+  [ $status -eq 0 ] && continue   # it ended before the primary's changes reached it: again
+  conflicted=yes
+  break
+done
+sql "$S" "ALTER SYSTEM RESET max_standby_streaming_delay" >/dev/null
+sql "$S" "SELECT pg_reload_conf()" >/dev/null
+[ -n "$conflicted" ] || fail "no run met a replay conflict in three attempts"
+[ $status -eq 1 ] || fail "a run the standby cancelled: exit $status: $(cat "$work/conflict.err")"
+grep -q "hot_standby_feedback" "$work/conflict.err" || fail "a run the standby cancelled says: $(cat "$work/conflict.err")"
+[ -z "$(ls -A "$work" | grep '^\.est03-\|conflict\.xlsx')" ] || fail "a run the standby cancelled left a file"
+
 # The standby stopped while a run reads from it: the run is held (SIGSTOP) as
 # soon as its session on the standby has sent a statement (held while its
 # connection is still being set up, it would fail as one that cannot connect),
