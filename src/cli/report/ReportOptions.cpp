@@ -246,9 +246,12 @@ void ReportOptions::apply(FilterPanelModel& panel) const
                 flag.apply(panel, given->first, given->second);
     // The screen hides the lot list for a company that prints no lots, and a
     // list nobody sees does not apply: refused rather than dropped unsaid.
-    if (!panel.view().lotPanel && !panel.state().memoLoteAbate.trimmed().isEmpty())
-        throw UsageError("--lots: company " + panel.state().edt_empresa.trimmed().toStdString()
+    if (!panel.view().lotPanel && !panel.state().memoLoteAbate.trimmed().isEmpty()) {
+        // For all companies the panel follows the session's company.
+        const std::string company = panel.state().edt_empresa.trimmed().toStdString();
+        throw UsageError("--lots: " + (company == "0" ? std::string("the session's company") : "company " + company)
                          + " prints no slaughter lots (the screen hides its Lote Abate list)");
+    }
 }
 
 } // namespace est03
