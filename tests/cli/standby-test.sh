@@ -123,12 +123,20 @@ boxes() { sed 's/.*"boxes":\([0-9]*\).*/\1/' "$1"; }
 weight() { sed 's/.*"weight":\([0-9.]*\).*/\1/' "$1"; }
 before=$(boxes "$work/s0synthetic.json")
 sql "$P" "UPDATE \"KERVA_PCP\".\"LOTE_ENTRADA\" SET \"PESO\" = \"PESO\" + 1"
-# Replayed: the standby's rows are the primary's.
+# Replayed: the standby's replay position reaches the primary's position
+# after the change, however long a loaded machine takes, as long as it moves;
+# a replay that stands still for a minute fails, saying where it stands.
 total='SELECT sum("PESO") FROM "KERVA_PCP"."LOTE_ENTRADA"'
-i=0
-until [ "$(sql "$S" "$total")" = "$(sql "$P" "$total")" ]; do
-  i=$((i + 1)); [ $i -lt 300 ] || fail "the standby did not replay the change"; sleep 0.1
+target=$(sql "$P" "SELECT pg_current_wal_lsn()")
+last="" still=0
+until [ "$(sql "$S" "SELECT pg_last_wal_replay_lsn() >= '$target'::pg_lsn")" = t ]; do
+  now=$(sql "$S" "SELECT pg_last_wal_replay_lsn()")
+  if [ "$now" = "$last" ]; then still=$((still + 1)); else still=0 last=$now; fi
+  [ $still -lt 600 ] || fail "the standby did not replay the change: its replay stands at $now" \
+    "(received $(sql "$S" "SELECT pg_last_wal_receive_lsn()")), the change ends at $target on the primary"
+  sleep 0.1
 done
+[ "$(sql "$S" "$total")" = "$(sql "$P" "$total")" ] || fail "the standby replayed past the change, yet its rows differ"
 run after "$S" --grouping 0
 expected=$(awk "BEGIN { printf \"%.3f\", $(weight "$work/s0synthetic.json") + $before }")
 [ "$(weight "$work/after.json")" = "$expected" ] || fail "the standby's report weighs $(weight "$work/after.json") kg, not $expected"
