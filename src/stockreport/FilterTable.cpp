@@ -315,8 +315,9 @@ const FilterTable::Control& FilterTable::opener(const Row& row, const Control& c
 QString FilterTable::restrictionsNotShown(const FilterState& f)
 {
     QStringList out;
+    // The frame heads the header with the company, which has no value of the table's.
     for (const Row* row : sentences())
-        if (!row->header)
+        if (!row->header && row->codeField != Field::Company)
             if (const QString text = row->sentence(f); !text.isEmpty())
                 out << text;
     return out.join(QStringLiteral("; "));

@@ -180,3 +180,19 @@ TEST(FilterTable, InListKeysAreTheKeysTheQueriesRead)
     ASSERT_FALSE(read.empty());
     EXPECT_EQ(stored, read);
 }
+
+// The header's "Restrições:" line states, in the sentences' words, what no
+// other value of the header shows, and nothing the header already shows.
+TEST(FilterTable, TheRestrictionsLineHoldsWhatTheHeaderShowsNowhereElse)
+{
+    FilterState f;
+    EXPECT_EQ(FilterTable::restrictionsNotShown(f), QString());
+    f.edt_empresa = QStringLiteral("1");   // headed by the frame
+    f.MemoSIF = QStringLiteral("2468");    // a value of its own
+    f.chkMiudos = f.chkSubProduto = false;
+    f.grpbxProducaoBloqueada = 1;          // "Não Listar" hides its box
+    f.memoLoteAbate = QStringLiteral("501\n502");
+    EXPECT_EQ(FilterTable::restrictionsNotShown(f),
+              QStringLiteral("Somente os tipos de produto: Tendal, Desossa; Lotes de abate: 501, 502; "
+                             "Sem as caixas de produção bloqueada"));
+}
